@@ -1,0 +1,142 @@
+#include "store/CorvaneRMS.h"
+
+#include "platform/ComputerName.h"
+#include "platform/UserFolders.h"
+#include "store/RecordFiles.h"
+#include "store/Utf8.h"
+
+#include <cerrno>
+#include <filesystem>
+#include <sys/stat.h>
+#include <system_error>
+#include <utility>
+
+std::string CorvaneRMS::keyPrefix{defaultKeyPrefix};
+
+namespace {
+
+std::optional<std::filesystem::path> storeFolder() {
+    auto base = platform::userDataFolder();
+    if (!base) {
+        return std::nullopt;
+    }
+    return *base / CorvaneRMS::storeFolderName;
+}
+
+// A name with a folder part would reach outside the store folder.
+bool isRecordName(const std::string& name) {
+    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos &&
+           name.find('\0') == std::string::npos;
+}
+
+bool ensureFolder(const std::filesystem::path& folder) {
+    std::error_code error;
+    if (std::filesystem::is_directory(folder, error)) {
+        return true;
+    }
+    std::filesystem::create_directories(folder.parent_path(), error);
+    if (error) {
+        return false;
+    }
+    // The records are the operator's accounts and passwords: only the owner may look in.
+    return ::mkdir(folder.c_str(), 0700) == 0 || errno == EEXIST;
+}
+
+} // namespace
+
+void CorvaneRMS::setKeyPrefix(std::string prefix) noexcept {
+    keyPrefix = std::move(prefix);
+}
+
+const std::optional<std::string>& CorvaneRMS::storeKey() {
+    // Built once, so a new computer name takes effect at the next start of the tool.
+    static const std::optional<std::string> key = []() -> std::optional<std::string> {
+        const auto name = platform::computerName();
+        if (!name) {
+            return std::nullopt;
+        }
+        return keyPrefix + *name;
+    }();
+    return key;
+}
+
+void CorvaneRMS::SaveData(const std::string& name, const std::string& text) noexcept {
+    try {
+        const auto folder = storeFolder();
+        if (!folder || !isRecordName(name)) {
+            return;
+        }
+        const auto scrambled = EncryptData(Bytes(text.begin(), text.end()));
+        if (!scrambled || !ensureFolder(*folder)) {
+            return;
+        }
+        store::replaceFile(*folder / name, *scrambled);
+    } catch (...) {
+        // A failed save does nothing further.
+    }
+}
+
+std::optional<std::string> CorvaneRMS::ReadData(const std::string& name) noexcept {
+    try {
+        const auto folder = storeFolder();
+        if (!folder || !isRecordName(name)) {
+            return std::nullopt;
+        }
+        const auto bytes = store::readWholeFile(*folder / name);
+        if (!bytes) {
+            return std::nullopt;
+        }
+        const auto plain = DecryptData(*bytes);
+        if (!plain) {
+            return std::nullopt;
+        }
+        return store::toValidUtf8(std::string(plain->begin(), plain->end()));
+    } catch (...) {
+        return std::nullopt;
+    }
+}
+
+void CorvaneRMS::DeleteAllData() noexcept {
+    try {
+        const auto folder = storeFolder();
+        if (!folder) {
+            return;
+        }
+        std::error_code error;
+        std::vector<std::filesystem::path> files;
+        for (const auto& entry : std::filesystem::directory_iterator(*folder, error)) {
+            if (!entry.is_directory(error)) {
+                files.push_back(entry.path());
+            }
+        }
+        for (const auto& file : files) {
+            std::filesystem::remove(file, error);
+            if (error) {
+                return;
+            }
+        }
+    } catch (...) {
+        // A failed delete leaves the files not yet deleted.
+    }
+}
+
+std::optional<CorvaneRMS::Bytes> CorvaneRMS::EncryptData(const Bytes& data) noexcept {
+    try {
+        const auto& key = storeKey();
+        if (!key) {
+            return std::nullopt;
+        }
+        Bytes result(data.size());
+        for (std::size_t i = 0; i < data.size(); ++i) {
+            result[i] =
+                static_cast<std::uint8_t>(data[i] ^ static_cast<std::uint8_t>((*key)[i % key->size()]));
+        }
+        return result;
+    } catch (...) {
+        return std::nullopt;
+    }
+}
+
+std::optional<CorvaneRMS::Bytes> CorvaneRMS::DecryptData(const Bytes& data) noexcept {
+    return EncryptData(data);
+}

@@ -1,0 +1,96 @@
+#include "StoreSandbox.h"
+
+#include "store/CorvaneRMS.h"
+
+#include <csignal>
+#include <grp.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using RecordFault = StoreSandbox;
+
+::testing::AssertionResult exitedCleanly(int status) {
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 0) {
+        return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure() << "child wait status " << status;
+}
+
+// Root may write anywhere, so a root child becomes nobody to meet a folder it cannot write.
+void becomeNobodyIfRoot() {
+    if (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0)) {
+        ::_exit(3);
+    }
+}
+
+TEST_F(RecordFault, SaveIntoAFolderThatCannotBeWrittenKeepsTheEarlierRecord) {
+    CorvaneRMS::SaveData("account", "earlier");
+    // Only the folder stands in the way: writing the file in place would get through.
+    fs::permissions(record("account"), fs::perms(0666));
+    fs::permissions(root, fs::perms(0755));
+    fs::permissions(dataHome(), fs::perms(0755));
+    fs::permissions(storeFolder(), fs::perms(0555));
+
+    const int status = inChild([] {
+        becomeNobodyIfRoot();
+        CorvaneRMS::SaveData("account", "later");
+    });
+
+    fs::permissions(storeFolder(), fs::perms(0700));
+    EXPECT_TRUE(exitedCleanly(status));
+    EXPECT_EQ(CorvaneRMS::ReadData("account"), "earlier");
+    EXPECT_EQ(storeEntries(), std::set<std::string>{"account"});
+}
+
+TEST_F(RecordFault, FileWhereTheFolderShouldBeMakesSavesAndReadsFailQuietly) {
+    fs::create_directories(dataHome());
+    writeFile(storeFolder(), "in the way");
+
+    CorvaneRMS::SaveData("account", "text");
+
+    EXPECT_EQ(readFile(storeFolder()), "in the way");
+    EXPECT_EQ(CorvaneRMS::ReadData("account"), std::nullopt);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dataHome()), fs::directory_iterator()), 1);
+}
+
+TEST_F(RecordFault, SaveFailingHalfWayKeepsTheEarlierRecordAndLeavesNoTemporaryFile) {
+    CorvaneRMS::SaveData("account", "earlier");
+    const std::string large(64 * 1024, 'x');
+
+    const int status = inChild([&large] {
+        // Past the limit, write() fails with EFBIG instead of the process being killed.
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{4096, 4096};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        CorvaneRMS::SaveData("account", large);
+    });
+
+    EXPECT_TRUE(exitedCleanly(status));
+    EXPECT_EQ(CorvaneRMS::ReadData("account"), "earlier");
+    EXPECT_EQ(storeEntries(), std::set<std::string>{"account"});
+}
+
+TEST_F(RecordFault, NamesWithAFolderPartAreRefused) {
+    CorvaneRMS::SaveData("account", "a");
+    fs::create_directories(storeFolder() / "sub");
+    writeFile(dataHome() / "outside", scramble("outside", keyWith(CorvaneRMS::defaultKeyPrefix)));
+
+    const std::string names[] = {"", ".", "..", "../outside", "sub/record", std::string("acc\0ount", 8)};
+    for (const auto& name : names) {
+        SCOPED_TRACE(name);
+        CorvaneRMS::SaveData(name, "escaped");
+        EXPECT_EQ(CorvaneRMS::ReadData(name), std::nullopt);
+    }
+
+    EXPECT_EQ(storeEntries(), (std::set<std::string>{"account", "sub"}));
+    EXPECT_TRUE(fs::is_empty(storeFolder() / "sub"));
+    EXPECT_EQ(CorvaneRMS::ReadData("account"), "a");
+    EXPECT_EQ(readFile(dataHome() / "outside"), scramble("outside", keyWith(CorvaneRMS::defaultKeyPrefix)));
+}
+
+} // namespace

@@ -1,0 +1,70 @@
+#include "StoreSandbox.h"
+
+#include <climits>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <sys/wait.h>
+#include <unistd.h>
+
+void StoreSandbox::SetUp() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "qm-store-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    root = pattern;
+    if (const char* old = std::getenv("XDG_DATA_HOME")) {
+        savedDataHome = old;
+    }
+    ::setenv("XDG_DATA_HOME", dataHome().c_str(), 1);
+}
+
+void StoreSandbox::TearDown() {
+    if (savedDataHome) {
+        ::setenv("XDG_DATA_HOME", savedDataHome->c_str(), 1);
+    } else {
+        ::unsetenv("XDG_DATA_HOME");
+    }
+    std::error_code ignored;
+    std::filesystem::remove_all(root, ignored);
+}
+
+std::set<std::string> StoreSandbox::storeEntries() const {
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(storeFolder())) {
+        names.insert(entry.path().filename().string());
+    }
+    return names;
+}
+
+std::string StoreSandbox::readFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+void StoreSandbox::writeFile(const std::filesystem::path& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+std::string StoreSandbox::keyWith(std::string_view prefix) {
+    char host[HOST_NAME_MAX + 1] = {};
+    ::gethostname(host, sizeof host - 1);
+    return std::string(prefix) + host;
+}
+
+std::string StoreSandbox::scramble(const std::string& bytes, const std::string& key) {
+    std::string out = bytes;
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        out[i] = static_cast<char>(out[i] ^ key[i % key.size()]);
+    }
+    return out;
+}
+
+int StoreSandbox::inChild(const std::function<void()>& body) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        body();
+        ::_exit(0);
+    }
+    int status = -1;
+    ::waitpid(child, &status, 0);
+    return status;
+}

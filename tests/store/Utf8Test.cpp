@@ -1,0 +1,34 @@
+#include "store/Utf8.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(Utf8, EachMaximalInvalidSubpartBecomesOneReplacementCharacter) {
+    const struct {
+        std::string_view bytes;
+        std::string_view text;
+    } cases[] = {
+        {"", ""},
+        {"Nguyễn \xF0\x9F\x98\x80", "Nguyễn \xF0\x9F\x98\x80"},
+        {"\x80", "\uFFFD"},                               // lone continuation byte
+        {"\xC3(", "\uFFFD("},                             // lead byte without its continuation
+        {"\xE2\x82", "\uFFFD"},                           // cut off at the end: one for the whole prefix
+        {"\xC0\xAF", "\uFFFD\uFFFD"},                     // overlong: C0 is never a lead byte
+        {"\xE0\x80\xAF", "\uFFFD\uFFFD\uFFFD"},           // overlong three-byte form
+        {"\xED\xA0\x80", "\uFFFD\uFFFD\uFFFD"},           // surrogate
+        {"\xF4\x90\x80\x80", "\uFFFD\uFFFD\uFFFD\uFFFD"}, // past U+10FFFF
+        {"\xFF\xFE", "\uFFFD\uFFFD"},
+        // The example of the Unicode standard's chapter 3 on maximal subparts.
+        {"a\xF1\x80\x80\xE1\x80\xC2"
+         "b\x80"
+         "c\x80\xBF"
+         "d",
+         "a\uFFFD\uFFFD\uFFFDb\uFFFDc\uFFFD\uFFFDd"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(store::toValidUtf8(c.bytes), c.text) << ::testing::PrintToString(std::string(c.bytes));
+    }
+}
+
+} // namespace
