@@ -1,0 +1,63 @@
+#pragma once
+
+#include "network/ISession.h"
+
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <string>
+
+class Collector;
+class Sender;
+class Socket;
+
+// One connected game client: its connection, its outgoing queue and "Sender" thread, its reading
+// "Collector" thread, the session key and the two flags.
+class Session : public ISession, public std::enable_shared_from_this<Session> {
+public:
+    // The key text is a setting of the link: set it before the listener starts.
+    static constexpr const char* defaultKeyText = "Kw7pZr2x";
+    static void setKeyText(std::string text);
+
+    static std::shared_ptr<Session> create(std::shared_ptr<Socket> client);
+
+    ISession& setSendCollect(std::shared_ptr<IMessageSendCollect> codec) override;
+    ISession& setMessageHandler(std::shared_ptr<IMessageHandler> handler) override;
+    ISession& setKeyHandler(std::shared_ptr<IKeySessionHandler> handler) override;
+    ISession& startCollect() override;
+    bool isConnected() const override;
+    void sendMessage(std::shared_ptr<const Message> message) override;
+    void doSendMessage(std::shared_ptr<const Message> message) override;
+    void disconnect() override;
+    void dispose() override;
+    void sendKey() override;
+    const ByteArray& getKey() const override;
+    bool sentKey() const override;
+    void setSentKey(bool sent) override;
+
+private:
+    explicit Session(std::shared_ptr<Socket> client);
+    struct Links {
+        std::shared_ptr<Socket> client;
+        std::shared_ptr<Sender> sender;
+        std::shared_ptr<Collector> collector;
+    };
+    Links links();
+    void disposeLinks();
+
+    const ByteArray key;
+    std::shared_ptr<IKeySessionHandler> keyHandler;
+    std::atomic<bool> keySent{false};
+    std::atomic<bool> connected{true};
+    std::atomic<bool> sendThreadStarted{false};
+    std::atomic<bool> collectThreadStarted{false};
+
+    // Guards the three links below, which the teardown clears while other threads may read them.
+    std::mutex linksLock;
+    std::shared_ptr<Socket> client;
+    std::shared_ptr<Sender> sender;
+    std::shared_ptr<Collector> collector;
+
+    // Serialises the teardown, so the collector's own disconnect and the shutdown's never interleave.
+    std::mutex teardownLock;
+};

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "network/ISession.h"
+
+#include <memory>
+#include <mutex>
+#include <vector>
+
+// The process-wide list of sessions. Every add, remove and walk holds sessionsLock; a walk that must
+// call into sessions which take the lock themselves works on a copy made under it.
+class SessionManager {
+public:
+    static SessionManager& gI();
+
+    std::vector<std::shared_ptr<ISession>> sessions;
+    std::mutex sessionsLock;
+};

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "network/Bytes.h"
+
+#include <cstdint>
+#include <memory>
+#include <span>
+
+class Socket;
+
+// Binary writer over a connection. Bytes are gathered until flush, which hands the whole frame to the
+// kernel at once: the bytes and their order are those written, only the number of system calls drops.
+class StreamWriter {
+public:
+    explicit StreamWriter(std::shared_ptr<Socket> socket);
+
+    void writeByte(sbyte value);
+    void writeShort(std::int16_t value);
+    void write(std::span<const sbyte> bytes);
+    // Throws std::system_error when the connection is gone; what was gathered is dropped either way.
+    void flush();
+    // Shuts the connection down, which also ends a read blocked on it.
+    void close();
+
+private:
+    std::shared_ptr<Socket> socket;
+    ByteArray pending;
+};

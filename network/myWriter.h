@@ -1,0 +1,38 @@
+#pragma once
+
+#include "network/Bytes.h"
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+// Growable big-endian payload buffer of a message built for sending. It only grows: nothing removes,
+// rewinds or clears bytes.
+class myWriter {
+public:
+    myWriter();
+
+    void writeByte(std::int32_t value);
+    void writeShort(std::int16_t value);
+    void writeInt(std::int32_t value);
+    // Appends the UTF-8 bytes of a text behind their count as an unsigned 16-bit prefix.
+    void writeUTF(std::string_view utf8);
+
+    // A fresh copy of what was written, or none when nothing was: callers may scramble the copy in place.
+    std::optional<ByteArray> getData() const;
+
+    // Makes room for n more bytes; the name is part of the format's heritage.
+    void checkLenght(std::int32_t n);
+
+    std::int32_t getPosition() const { return position; }
+    std::int32_t getCapacity() const { return capacity; }
+    const ByteArray& getBuffer() const { return buffer; }
+
+private:
+    static constexpr std::int32_t initialCapacity = 2048;
+    static constexpr std::int32_t growthSlack = 1024;
+
+    ByteArray buffer;
+    std::int32_t position = 0;
+    std::int32_t capacity = initialCapacity;
+};

@@ -1,0 +1,71 @@
+#include "LinkFixture.h"
+
+#include "network/Network.h"
+#include "network/RunFlag.h"
+#include "network/SessionManager.h"
+
+#include <mutex>
+
+using namespace testsupport;
+
+std::atomic<bool> LinkTest::running{false};
+
+std::uint16_t LinkTest::port() {
+    static const std::uint16_t listening = [] {
+        const int p = freePort();
+        Network::gI().init();
+        auto standard = std::make_shared<SessionAcceptHandler>();
+        standard->initAction = SessionAcceptHandler::onSessionInit;
+        standard->disconnectAction = SessionAcceptHandler::onSessionDisconnect;
+        Network::gI().setAcceptHandler(standard);
+        Network::gI().start(p);
+        return static_cast<std::uint16_t>(p);
+    }();
+    return listening;
+}
+
+std::vector<std::shared_ptr<ISession>> LinkTest::sessionsNow() {
+    auto& manager = SessionManager::gI();
+    std::lock_guard guard(manager.sessionsLock);
+    return manager.sessions;
+}
+
+std::size_t LinkTest::sessionCount() { return sessionsNow().size(); }
+
+void LinkTest::disconnectAll() {
+    auto copy = sessionsNow();
+    for (auto it = copy.rbegin(); it != copy.rend(); ++it) {
+        (*it)->disconnect();
+        (*it)->dispose();
+    }
+}
+
+void LinkTest::SetUp() {
+    running = true;
+    RunFlag::bind(running);
+    port();
+    handler = std::make_shared<SessionAcceptHandler>();
+    handler->initAction = SessionAcceptHandler::onSessionInit;
+    handler->disconnectAction = SessionAcceptHandler::onSessionDisconnect;
+    Network::gI().setAcceptHandler(handler);
+}
+
+void LinkTest::TearDown() {
+    for (const auto& s : sessionsNow())
+        seen.push_back(s);
+    disconnectAll();
+    EXPECT_TRUE(waitFor([] { return threadsNamed("Collector") == 0 && threadsNamed("Sender") == 0; }))
+        << threadsNamed("Collector") << " collectors, " << threadsNamed("Sender") << " senders left";
+    EXPECT_EQ(sessionCount(), 0u);
+    for (const auto& s : seen)
+        EXPECT_TRUE(waitFor([&] { return s.expired(); })) << "a session outlived its teardown";
+}
+
+simclient::GameLink LinkTest::connect() { return simclient::GameLink("127.0.0.1", port()); }
+
+simclient::GameLink LinkTest::connectKeyed() {
+    auto link = connect();
+    link.requestKey();
+    link.awaitKey();
+    return link;
+}

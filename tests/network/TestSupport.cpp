@@ -1,0 +1,133 @@
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <cstdio>
+#include <cstdlib>
+#include <dirent.h>
+#include <fcntl.h>
+#include <fstream>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sstream>
+#include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
+
+namespace testsupport {
+
+bool waitFor(const std::function<bool()>& predicate, std::chrono::milliseconds timeout) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (!predicate()) {
+        if (std::chrono::steady_clock::now() >= deadline)
+            return predicate();
+        std::this_thread::sleep_for(2ms);
+    }
+    return true;
+}
+
+CapturedStdout::CapturedStdout() {
+    char name[] = "/tmp/qm-stdout-XXXXXX";
+    const int fd = ::mkstemp(name);
+    path = name;
+    std::fflush(stdout);
+    savedStdout = ::dup(STDOUT_FILENO);
+    ::dup2(fd, STDOUT_FILENO);
+    ::close(fd);
+}
+
+CapturedStdout::~CapturedStdout() {
+    std::fflush(stdout);
+    ::dup2(savedStdout, STDOUT_FILENO);
+    ::close(savedStdout);
+    ::unlink(path.c_str());
+}
+
+std::string CapturedStdout::text() const {
+    std::fflush(stdout);
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream content;
+    content << in.rdbuf();
+    return content.str();
+}
+
+std::vector<std::string> CapturedStdout::lines() const {
+    std::vector<std::string> out;
+    std::istringstream in(text());
+    for (std::string line; std::getline(in, line);)
+        out.push_back(line);
+    return out;
+}
+
+int threadsNamed(const std::string& name) {
+    int count = 0;
+    DIR* tasks = ::opendir("/proc/self/task");
+    if (!tasks)
+        return -1;
+    while (const dirent* entry = ::readdir(tasks)) {
+        if (entry->d_name[0] == '.')
+            continue;
+        std::ifstream comm(std::string("/proc/self/task/") + entry->d_name + "/comm");
+        std::string threadName;
+        if (std::getline(comm, threadName) && threadName == name)
+            ++count;
+    }
+    ::closedir(tasks);
+    return count;
+}
+
+int freePort() {
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in where{};
+    where.sin_family = AF_INET;
+    where.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(fd, reinterpret_cast<sockaddr*>(&where), sizeof where);
+    socklen_t length = sizeof where;
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&where), &length);
+    ::close(fd);
+    return ntohs(where.sin_port);
+}
+
+ByteArray bytes(std::initializer_list<int> values) {
+    ByteArray out;
+    for (int v : values)
+        out.push_back(static_cast<sbyte>(v));
+    return out;
+}
+
+ByteArray asBytes(const std::string& text) { return ByteArray(text.begin(), text.end()); }
+
+std::vector<std::uint8_t> readExactly(int fd, std::size_t n, std::chrono::milliseconds timeout) {
+    std::vector<std::uint8_t> out(n);
+    std::size_t got = 0;
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (got < n) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        pollfd p{fd, POLLIN, 0};
+        if (left.count() <= 0 || ::poll(&p, 1, static_cast<int>(left.count())) <= 0) {
+            ADD_FAILURE() << "timed out after " << got << " of " << n << " bytes";
+            out.resize(got);
+            return out;
+        }
+        const ssize_t r = ::recv(fd, out.data() + got, n - got, 0);
+        if (r <= 0) {
+            ADD_FAILURE() << "stream ended after " << got << " of " << n << " bytes";
+            out.resize(got);
+            return out;
+        }
+        got += static_cast<std::size_t>(r);
+    }
+    return out;
+}
+
+void writeAll(int fd, const std::vector<std::uint8_t>& data) {
+    std::size_t sent = 0;
+    while (sent < data.size()) {
+        const ssize_t n = ::send(fd, data.data() + sent, data.size() - sent, MSG_NOSIGNAL);
+        ASSERT_GT(n, 0);
+        sent += static_cast<std::size_t>(n);
+    }
+}
+
+} // namespace testsupport
