@@ -1,0 +1,213 @@
+#include "Printing.h"
+#include "ToolSide.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <csignal>
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <poll.h>
+#include <spawn.h>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace {
+
+using Environment = std::map<std::string, std::string>;
+
+// The sim-client program as a child process with the QM_SIM_ variables of the test only; it is
+// killed and reaped if the test leaves it running.
+class SimClientProcess {
+  public:
+    explicit SimClientProcess(const Environment& variables) {
+        std::vector<std::string> entries;
+        for (char** e = environ; *e != nullptr; ++e) {
+            if (std::string_view(*e).substr(0, 7) != "QM_SIM_") {
+                entries.emplace_back(*e);
+            }
+        }
+        for (const auto& [name, value] : variables) {
+            entries.push_back(name + "=" + value);
+        }
+        std::vector<char*> envp;
+        for (std::string& entry : entries) {
+            envp.push_back(entry.data());
+        }
+        envp.push_back(nullptr);
+        std::string path = SIM_CLIENT_PATH;
+        char* argv[] = {path.data(), nullptr};
+        const int rc = ::posix_spawn(&pid_, path.c_str(), nullptr, nullptr, argv, envp.data());
+        if (rc != 0) {
+            throw std::runtime_error("cannot start " + path + ": " + std::to_string(rc));
+        }
+    }
+    SimClientProcess(const SimClientProcess&) = delete;
+    SimClientProcess& operator=(const SimClientProcess&) = delete;
+    ~SimClientProcess() {
+        if (!status_) {
+            ::kill(pid_, SIGKILL);
+            int ignored = 0;
+            ::waitpid(pid_, &ignored, 0);
+        }
+    }
+
+    void signal(int number) { ::kill(pid_, number); }
+
+    // The wait status, or none when the program is still running after the tool's patience.
+    std::optional<int> waitForExit() {
+        const auto deadline = std::chrono::steady_clock::now() + ToolSide::patience;
+        while (!status_ && std::chrono::steady_clock::now() < deadline) {
+            int status = 0;
+            if (::waitpid(pid_, &status, WNOHANG) == pid_) {
+                status_ = status;
+            } else {
+                ::poll(nullptr, 0, 5);
+            }
+        }
+        return status_;
+    }
+
+  private:
+    pid_t pid_ = -1;
+    std::optional<int> status_;
+};
+
+std::optional<int> exitCode(const std::optional<int>& status) {
+    if (!status || !WIFEXITED(*status)) {
+        return std::nullopt;
+    }
+    return WEXITSTATUS(*status);
+}
+
+class SimClientProgram : public ::testing::Test {
+  protected:
+    SimClientProgram() {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        std::string name = info->name();
+        std::replace(name.begin(), name.end(), '/', '_');
+        logPath = ::testing::TempDir() + "simclient-" + name + "-" + std::to_string(::getpid()) + ".log";
+        std::remove(logPath.c_str());
+    }
+    ~SimClientProgram() override { std::remove(logPath.c_str()); }
+
+    Environment environment(const std::string& sends = "") const {
+        return {
+            {"QM_SIM_PORT", std::to_string(tool.port())}, {"QM_SIM_LOG", logPath}, {"QM_SIM_SEND", sends}};
+    }
+
+    std::vector<std::string> logLines() const {
+        std::ifstream in(logPath);
+        std::vector<std::string> lines;
+        for (std::string line; std::getline(in, line);) {
+            lines.push_back(line);
+        }
+        return lines;
+    }
+
+    // The client's exchange up to the key, in the tool's bytes.
+    void handOverKey(const Bytes& behindKeyMessage = {}) {
+        tool.accept();
+        ASSERT_EQ(tool.receive(3), (Bytes{0xE5, 0x00, 0x00}));
+        tool.send(keyMessage + behindKeyMessage);
+    }
+
+    ToolSide tool;
+    std::string logPath;
+};
+
+TEST_F(SimClientProgram, LogsEveryFrameAndSendsItsOwnUntilToolCloses) {
+    std::ofstream(logPath) << "earlier run\n";
+    SimClientProcess client(environment("5:,7:0102"));
+
+    handOverKey({0x03 ^ K[0], 0x00 ^ K[1], 0x01 ^ K[2], 0x2D ^ K[3]});
+    EXPECT_EQ(tool.receive(8), (Bytes{0x05 ^ K[0], 0x00 ^ K[1], 0x00 ^ K[2], //
+                                      0x07 ^ K[3], 0x00 ^ K[4], 0x02 ^ K[5], 0x01 ^ K[6], 0x02 ^ K[7]}));
+    const Bytes deleteData{0x04 ^ K[4], 0x00, 0x00};
+    const Bytes chatAbc{0x06 ^ K[5], 0x00 ^ K[6], 0x05 ^ K[7], 0x00 ^ K[0],
+                        0x03 ^ K[1], 0x61 ^ K[2], 0x62 ^ K[3], 0x63 ^ K[4]};
+    const Bytes itemMinusOne{0x05 ^ K[5], 0x00 ^ K[6], 0x04 ^ K[7], 0xFF ^ K[0],
+                             0xFF ^ K[1], 0xFF ^ K[2], 0xFF ^ K[3]};
+    const Bytes emptyNegativeCommand{0x9C ^ K[4], 0x00 ^ K[5], 0x00 ^ K[6]};
+    tool.send(deleteData + chatAbc + itemMinusOne + emptyNegativeCommand);
+    tool.closeConnection();
+
+    EXPECT_EQ(exitCode(client.waitForExit()), 0);
+    EXPECT_EQ(logLines(), (std::vector<std::string>{"earlier run", "key 516d37237a4b3270", "3 2d", "4 -",
+                                                    "6 0003616263", "5 ffffffff", "-100 -"}));
+}
+
+class SimClientStopSignal : public SimClientProgram, public ::testing::WithParamInterface<int> {};
+
+TEST_P(SimClientStopSignal, EndsCleanlyAndClosesConnection) {
+    SimClientProcess client(environment("5:"));
+    handOverKey();
+    // The client's own frame comes after the key, so it is reading the tool from here on.
+    ASSERT_EQ(tool.receive(3), (Bytes{0x05 ^ K[0], 0x00 ^ K[1], 0x00 ^ K[2]}));
+
+    client.signal(GetParam());
+    EXPECT_EQ(exitCode(client.waitForExit()), 0);
+    EXPECT_TRUE(tool.peerClosed());
+}
+
+INSTANTIATE_TEST_SUITE_P(SimClientProgram, SimClientStopSignal, ::testing::Values(SIGTERM, SIGINT),
+                         [](const auto& testCase) {
+                             return testCase.param == SIGTERM ? "SIGTERM" : "SIGINT";
+                         });
+
+struct BrokenToolCase {
+    const char* name;
+    Bytes wire; // sent after the key request, then the tool closes
+    std::vector<std::string> log;
+};
+
+void PrintTo(const BrokenToolCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class SimClientBrokenTool : public SimClientProgram, public ::testing::WithParamInterface<BrokenToolCase> {};
+
+TEST_P(SimClientBrokenTool, FailsTheRun) {
+    SimClientProcess client(environment());
+    tool.accept();
+    ASSERT_EQ(tool.receive(3), (Bytes{0xE5, 0x00, 0x00}));
+    tool.send(GetParam().wire);
+    tool.closeConnection();
+
+    const std::optional<int> code = exitCode(client.waitForExit());
+    ASSERT_TRUE(code.has_value());
+    EXPECT_NE(*code, 0);
+    EXPECT_EQ(logLines(), GetParam().log);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SimClientProgram, SimClientBrokenTool,
+    ::testing::Values(BrokenToolCase{"frame_cut_short",
+                                     keyMessage + Bytes{0x01 ^ K[0], 0x00 ^ K[1], 0x05 ^ K[2], 0x07 ^ K[3]},
+                                     {"key 516d37237a4b3270"}},
+                      BrokenToolCase{"no_key_message", {}, {}},
+                      BrokenToolCase{"malformed_key_message", {0xE5, 0x00, 0x01, 0x00}, {}}),
+    byCaseName);
+
+TEST_F(SimClientProgram, FailsWhenNothingListensOrSettingsAreMalformed) {
+    const RefusingPort refusing;
+    const std::string deadPort = std::to_string(refusing.port());
+
+    for (const Environment& variables :
+         {Environment{{"QM_SIM_PORT", deadPort}, {"QM_SIM_CONNECT_TIMEOUT_MS", "150"}},
+          Environment{{"QM_SIM_PORT", deadPort}, {"QM_SIM_SEND", "5"}}}) {
+        SimClientProcess client(variables);
+        const std::optional<int> code = exitCode(client.waitForExit());
+        ASSERT_TRUE(code.has_value());
+        EXPECT_NE(*code, 0);
+    }
+}
+
+} // namespace

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "sim-client/GameLink.h"
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace simclient {
+
+// What one run of the simulated client does. Filled from the environment for now; command-line
+// options can later fill the same fields.
+struct SimClientConfig {
+    std::string host = "127.0.0.1";
+    std::uint16_t port = 2002;
+    std::chrono::milliseconds connectTimeout{10000};
+    std::string logPath; // empty: no log
+    std::vector<Frame> sends;
+
+    // Reads QM_SIM_HOST, QM_SIM_PORT, QM_SIM_CONNECT_TIMEOUT_MS, QM_SIM_LOG and QM_SIM_SEND through
+    // lookup (null for an unset variable). Throws std::invalid_argument on a malformed value.
+    static SimClientConfig fromEnvironment(const std::function<const char*(const char*)>& lookup);
+    static SimClientConfig fromEnvironment();
+};
+
+// "command:hex,command:hex", e.g. "5:,7:0102"; an empty text gives no frames.
+std::vector<Frame> parseFrameList(const std::string& text);
+
+} // namespace simclient
