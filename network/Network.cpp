@@ -129,7 +129,8 @@ void Network::acceptOne() {
         getAcceptHandler()->sessionInit(session);
         auto& manager = SessionManager::gI();
         std::lock_guard guard(manager.sessionsLock);
-        manager.sessions.push_back(session);
+        if (session->isConnected())
+            manager.sessions.push_back(session);
     } catch (...) {
         session->disconnect();
         throw;

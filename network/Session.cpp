@@ -99,6 +99,10 @@ void Session::doSendMessage(std::shared_ptr<const Message> message) {
 }
 
 void Session::disconnect() {
+    // Cleared before the removal: the listener adds a session only while it is connected, under the
+    // same lock, so a session whose reading ends before it is listed never stays listed.
+    connected = false;
+    keySent = false;
     {
         auto& manager = SessionManager::gI();
         std::lock_guard guard(manager.sessionsLock);
@@ -108,8 +112,6 @@ void Session::disconnect() {
             list.erase(it);
     }
     std::lock_guard guard(teardownLock);
-    connected = false;
-    keySent = false;
     auto [socket, out, in] = links();
     if (out)
         out->close();

@@ -8,6 +8,7 @@
 #include "network/SessionManager.h"
 #include "network/Socket.h"
 
+#include <algorithm>
 #include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
@@ -143,6 +144,25 @@ TEST_F(LinkTest, RunFlagClearAtStartEndsTheSessionAtOnce) {
     auto client = connect();
     EXPECT_FALSE(client.readFrame());
     EXPECT_TRUE(waitFor([] { return sessionCount() == 0 && threadsNamed("Collector") == 0; }));
+}
+
+TEST_F(LinkTest, SessionEndingBeforeItIsListedIsNeverListed) {
+    // A slow set-up for the first session: its reading ends and tears it down before the listener
+    // gets to list it.
+    std::atomic<bool> first{true};
+    handler->initAction = [&first](const std::shared_ptr<ISession>& s) {
+        SessionAcceptHandler::onSessionInit(s);
+        if (first.exchange(false))
+            waitFor([&] { return !s->isConnected(); });
+    };
+    connect().close();
+    // The listener handles connections in order: once this one is listed, the first was handled.
+    auto keyed = connectKeyed();
+    ASSERT_TRUE(waitFor([] {
+        const auto listed = sessionsNow();
+        return std::any_of(listed.begin(), listed.end(), [](const auto& s) { return s->sentKey(); });
+    }));
+    EXPECT_EQ(sessionCount(), 1u);
 }
 
 TEST_F(LinkTest, BroadcastReachesOnlyConnectedSessions) {

@@ -1,0 +1,160 @@
+#include "network/Network.h"
+#include "network/RunFlag.h"
+#include "network/Service.h"
+#include "network/SessionAcceptHandler.h"
+#include "network/SessionManager.h"
+#include "TestSupport.h"
+#include "sim-client/GameLink.h"
+
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <fstream>
+#include <netinet/in.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+using namespace testsupport;
+
+// These tests share the process's one listener: the refusals come first, the start last.
+namespace {
+
+std::shared_ptr<SessionAcceptHandler> toolHandler() {
+    auto handler = std::make_shared<SessionAcceptHandler>();
+    handler->initAction = SessionAcceptHandler::onSessionInit;
+    handler->disconnectAction = SessionAcceptHandler::onSessionDisconnect;
+    return handler;
+}
+
+bool somethingListensOn(int port) {
+    try {
+        simclient::GameLink probe("127.0.0.1", static_cast<std::uint16_t>(port));
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+std::string raisedBy(const std::function<void()>& call) {
+    try {
+        call();
+    } catch (const std::exception& error) {
+        return error.what();
+    }
+    return "(nothing raised)";
+}
+
+TEST(Listener, RefusesToStartWithoutPortOrHandler) {
+    const int port = freePort();
+    EXPECT_EQ(raisedBy([] { Network::gI().start(-1); }), "Please initialize the server port!");
+    EXPECT_EQ(raisedBy([&] { Network::gI().start(port); }), "AcceptHandler has not been initialized!");
+    EXPECT_EQ(raisedBy([] { Network::gI().getAcceptHandler(); }), "AcceptHandler has not been initialized!");
+    EXPECT_FALSE(somethingListensOn(port));
+
+    // The port is checked before the handler.
+    Network::gI().setAcceptHandler(toolHandler());
+    EXPECT_EQ(raisedBy([] { Network::gI().start(-1); }), "Please initialize the server port!");
+    EXPECT_FALSE(somethingListensOn(port));
+}
+
+TEST(Listener, PortInUseEndsTheProcessWithExitCodeZero) {
+    const int taken = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in where{};
+    where.sin_family = AF_INET;
+    where.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::bind(taken, reinterpret_cast<sockaddr*>(&where), sizeof where), 0);
+    ASSERT_EQ(::listen(taken, 1), 0);
+    socklen_t length = sizeof where;
+    ::getsockname(taken, reinterpret_cast<sockaddr*>(&where), &length);
+    const int port = ntohs(where.sin_port);
+
+    int out[2];
+    ASSERT_EQ(::pipe(out), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::dup2(out[1], STDOUT_FILENO);
+        Network::gI().init().setAcceptHandler(toolHandler());
+        Network::gI().start(port);
+        std::_Exit(3); // not reached when the failure ends the process as it should
+    }
+    ::close(out[1]);
+    std::string printed;
+    char chunk[256];
+    for (ssize_t n; (n = ::read(out[0], chunk, sizeof chunk)) > 0;)
+        printed.append(chunk, static_cast<std::size_t>(n));
+    ::close(out[0]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ::close(taken);
+
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(printed, "Error initializing server at port " + std::to_string(port) + "\n\n");
+}
+
+// The whole road on the real port: the listener, a simulated game client program and the command set.
+TEST(Listener, StartsOnTheGamePortAndServesASimulatedClient) {
+    static std::atomic<bool> running{true};
+    RunFlag::bind(running);
+    CapturedStdout out;
+    Network::gI().init().setAcceptHandler(toolHandler());
+    Network::gI().start(2002);
+    EXPECT_EQ(out.text(), "Server initialized and listening on port 2002\n\n");
+
+    // A client that connects and leaves at once costs only its own session.
+    { simclient::GameLink passing("127.0.0.1", 2002); }
+
+    char logName[] = "/tmp/qm-sim-log-XXXXXX";
+    ::close(::mkstemp(logName));
+    std::vector<std::string> env = {std::string("QM_SIM_LOG=") + logName, "QM_SIM_SEND=5:0102,-3:"};
+    std::vector<char*> envp;
+    for (auto& e : env)
+        envp.push_back(e.data());
+    envp.push_back(nullptr);
+    char* argv[] = {const_cast<char*>(SIM_CLIENT_PATH), nullptr};
+    pid_t sim = -1;
+    ASSERT_EQ(::posix_spawn(&sim, SIM_CLIENT_PATH, nullptr, nullptr, argv, envp.data()), 0);
+
+    auto logLines = [&] {
+        std::ifstream in(logName);
+        std::vector<std::string> lines;
+        for (std::string line; std::getline(in, line);)
+            lines.push_back(line);
+        return lines;
+    };
+    auto sessions = [] {
+        std::lock_guard guard(SessionManager::gI().sessionsLock);
+        return SessionManager::gI().sessions;
+    };
+    ASSERT_TRUE(waitFor([&] { return logLines().size() == 1 && sessions().size() == 1; }));
+    ASSERT_TRUE(waitFor([&] { return out.lines().size() == 2 + 4; })) << out.text();
+    const auto console = out.lines();
+    EXPECT_EQ(std::vector<std::string>(console.begin() + 2, console.end()),
+              (std::vector<std::string>{"5", "5", "-3", "-3"}));
+
+    Service::gI().useItem(382);
+    Service::gI().delData();
+    Service::gI().chat("abc");
+    ASSERT_TRUE(waitFor([&] { return logLines().size() == 4; }));
+    const auto lines = logLines();
+    EXPECT_EQ(lines[0], "key 4b7737705a723278"); // the default key text, Kw7pZr2x
+    EXPECT_EQ(std::vector<std::string>(lines.begin() + 1, lines.end()),
+              (std::vector<std::string>{"5 0000017e", "4 -", "6 0003616263"}));
+
+    for (const auto& session : sessions()) {
+        session->disconnect();
+        session->dispose();
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(sim, &status, 0), sim);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the client ends when the tool closes";
+    ::unlink(logName);
+    EXPECT_TRUE(waitFor([] { return threadsNamed("Collector") == 0 && threadsNamed("Sender") == 0; }));
+}
+
+} // namespace
