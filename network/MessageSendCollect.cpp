@@ -21,9 +21,13 @@ sbyte scramble(const ByteArray& key, sbyte& index, sbyte b) {
 
 } // namespace
 
-sbyte MessageSendCollect::writeKey(ISession& session, sbyte b) { return scramble(session.getKey(), writeIndex, b); }
+sbyte MessageSendCollect::writeKey(ISession& session, sbyte b) {
+    return scramble(session.getKey(), writeIndex, b);
+}
 
-sbyte MessageSendCollect::readKey(ISession& session, sbyte b) { return scramble(session.getKey(), readIndex, b); }
+sbyte MessageSendCollect::readKey(ISession& session, sbyte b) {
+    return scramble(session.getKey(), readIndex, b);
+}
 
 void MessageSendCollect::doSendMessage(ISession& session, StreamWriter& output, const Message& message) {
     try {
@@ -58,7 +62,8 @@ Message MessageSendCollect::readMessage(ISession& session, StreamReader& input) 
     const sbyte command = next(input.readSByte());
     const sbyte high = next(input.readSByte());
     const sbyte low = next(input.readSByte());
-    const std::size_t length = (static_cast<std::size_t>(high & 0xFF) << 8) | static_cast<std::size_t>(low & 0xFF);
+    const std::size_t length =
+        (static_cast<std::size_t>(high & 0xFF) << 8) | static_cast<std::size_t>(low & 0xFF);
 
     ByteArray payload = ArrayCast::cast(input.read(length));
     if (keyed)

@@ -35,7 +35,8 @@ int listenOn(const std::string& address, std::int32_t port) {
     // this platform it does not let two listeners share the port.
     const int on = 1;
     ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
-    if (::bind(fd, reinterpret_cast<const sockaddr*>(&where), sizeof where) != 0 || ::listen(fd, INT_MAX) != 0) {
+    if (::bind(fd, reinterpret_cast<const sockaddr*>(&where), sizeof where) != 0 ||
+        ::listen(fd, INT_MAX) != 0) {
         ::close(fd);
         return -1;
     }

@@ -4,7 +4,9 @@ namespace {
 std::atomic<const std::atomic<bool>*> bound{nullptr};
 }
 
-void RunFlag::bind(const std::atomic<bool>& flag) { bound.store(&flag); }
+void RunFlag::bind(const std::atomic<bool>& flag) {
+    bound.store(&flag);
+}
 
 bool RunFlag::isSet() {
     const std::atomic<bool>* flag = bound.load();

@@ -40,7 +40,9 @@ template <typename Body> void startDetached(std::atomic<bool>& started, const ch
 
 } // namespace
 
-void Session::setKeyText(std::string text) { keyText() = std::move(text); }
+void Session::setKeyText(std::string text) {
+    keyText() = std::move(text);
+}
 
 Session::Session(std::shared_ptr<Socket> socket) : key(keyBytes()), client(std::move(socket)) {}
 
@@ -82,7 +84,9 @@ ISession& Session::startCollect() {
     return *this;
 }
 
-bool Session::isConnected() const { return connected; }
+bool Session::isConnected() const {
+    return connected;
+}
 
 void Session::sendMessage(std::shared_ptr<const Message> message) {
     if (!connected || !message)
@@ -145,9 +149,13 @@ void Session::sendKey() {
     keyHandler->sendKey(*this);
 }
 
-const ByteArray& Session::getKey() const { return key; }
+const ByteArray& Session::getKey() const {
+    return key;
+}
 
-bool Session::sentKey() const { return keySent; }
+bool Session::sentKey() const {
+    return keySent;
+}
 
 void Session::setSentKey(bool sent) {
     keySent = sent;

@@ -5,6 +5,10 @@
 
 Socket::Socket(int fd) : descriptor(fd) {}
 
-Socket::~Socket() { ::close(descriptor); }
+Socket::~Socket() {
+    ::close(descriptor);
+}
 
-void Socket::shutdown() noexcept { ::shutdown(descriptor, SHUT_RDWR); }
+void Socket::shutdown() noexcept {
+    ::shutdown(descriptor, SHUT_RDWR);
+}

@@ -44,4 +44,6 @@ std::vector<std::uint8_t> StreamReader::read(std::size_t n) {
     return out;
 }
 
-void StreamReader::close() { socket->shutdown(); }
+void StreamReader::close() {
+    socket->shutdown();
+}

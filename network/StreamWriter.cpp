@@ -8,14 +8,18 @@
 
 StreamWriter::StreamWriter(std::shared_ptr<Socket> s) : socket(std::move(s)) {}
 
-void StreamWriter::writeByte(sbyte value) { pending.push_back(value); }
+void StreamWriter::writeByte(sbyte value) {
+    pending.push_back(value);
+}
 
 void StreamWriter::writeShort(std::int16_t value) {
     pending.push_back(static_cast<sbyte>((value >> 8) & 0xFF));
     pending.push_back(static_cast<sbyte>(value & 0xFF));
 }
 
-void StreamWriter::write(std::span<const sbyte> bytes) { pending.insert(pending.end(), bytes.begin(), bytes.end()); }
+void StreamWriter::write(std::span<const sbyte> bytes) {
+    pending.insert(pending.end(), bytes.begin(), bytes.end());
+}
 
 void StreamWriter::flush() {
     ByteArray frame;
@@ -33,4 +37,6 @@ void StreamWriter::flush() {
     }
 }
 
-void StreamWriter::close() { socket->shutdown(); }
+void StreamWriter::close() {
+    socket->shutdown();
+}

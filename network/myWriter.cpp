@@ -3,7 +3,9 @@
 #include <algorithm>
 
 namespace {
-sbyte low8(std::int32_t v) { return static_cast<sbyte>(v & 0xFF); }
+sbyte low8(std::int32_t v) {
+    return static_cast<sbyte>(v & 0xFF);
+}
 } // namespace
 
 myWriter::myWriter() : buffer(initialCapacity) {}

@@ -9,7 +9,7 @@
 // Named text records, each kept as one scrambled file in the store folder of the current user. Texts are
 // UTF-8. Nothing is thrown: a save or delete that fails does nothing, a read that fails gives none.
 class CorvaneRMS {
-  public:
+public:
     using Bytes = std::vector<std::uint8_t>;
 
     // Default of the setting store/keyPrefix. Every copy that is to read the same records needs the
@@ -31,7 +31,7 @@ class CorvaneRMS {
     static std::optional<Bytes> EncryptData(const Bytes& data) noexcept;
     static std::optional<Bytes> DecryptData(const Bytes& data) noexcept;
 
-  private:
+private:
     static const std::optional<std::string>& storeKey();
 
     static std::string keyPrefix;

@@ -1,3 +1,4 @@
+#include "TestSupport.h"
 #include "network/ISession.h"
 #include "network/KeyHandler.h"
 #include "network/Message.h"
@@ -5,7 +6,6 @@
 #include "network/Socket.h"
 #include "network/StreamReader.h"
 #include "network/StreamWriter.h"
-#include "TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -27,7 +27,9 @@ public:
     ISession& startCollect() override { return *this; }
     bool isConnected() const override { return true; }
     void sendMessage(std::shared_ptr<const Message>) override {}
-    void doSendMessage(std::shared_ptr<const Message> message) override { codec->doSendMessage(*this, *output, *message); }
+    void doSendMessage(std::shared_ptr<const Message> message) override {
+        codec->doSendMessage(*this, *output, *message);
+    }
     void disconnect() override {}
     void dispose() override {}
     void sendKey() override {}
@@ -75,7 +77,9 @@ protected:
         }
         return plain;
     }
-    std::uint8_t k(std::size_t i) const { return static_cast<std::uint8_t>(session.key[i % session.key.size()]); }
+    std::uint8_t k(std::size_t i) const {
+        return static_cast<std::uint8_t>(session.key[i % session.key.size()]);
+    }
 
     int peer = -1;
     std::size_t clientIndex = 0;
@@ -97,26 +101,35 @@ TEST_F(Codec, KeyMessageIsTwelveBytesInClearThenScramblingStarts) {
     Message skill(1);
     skill.writer->writeByte(3);
     send(skill);
-    EXPECT_EQ(received(4), (std::vector<std::uint8_t>{std::uint8_t(0x01 ^ k(0)), k(1), std::uint8_t(0x01 ^ k(2)),
-                                                      std::uint8_t(0x03 ^ k(3))}));
+    EXPECT_EQ(received(4), (std::vector<std::uint8_t>{std::uint8_t(0x01 ^ k(0)), k(1),
+                                                      std::uint8_t(0x01 ^ k(2)), std::uint8_t(0x03 ^ k(3))}));
 }
 
 TEST_F(Codec, WriteIndexRunsOnAcrossFramesAndSkipsThePlainZeroLength) {
     keyExchange();
     Message skill(1);
     skill.writer->writeByte(3);
-    send(skill); // key bytes 0..3
+    send(skill);      // key bytes 0..3
     send(Message(4)); // command on key byte 4; its length goes plain
     Message item(5);
     item.writer->writeInt(-1);
     send(item); // key bytes 5,6,7,0,1,2,3
 
     const auto wire = received(4 + 3 + 7);
-    const std::vector<std::uint8_t> expected = {
-        std::uint8_t(0x01 ^ k(0)), k(1), std::uint8_t(0x01 ^ k(2)), std::uint8_t(0x03 ^ k(3)),
-        std::uint8_t(0x04 ^ k(4)), 0x00, 0x00,
-        std::uint8_t(0x05 ^ k(5)), k(6), std::uint8_t(0x04 ^ k(7)),
-        std::uint8_t(0xFF ^ k(8)), std::uint8_t(0xFF ^ k(9)), std::uint8_t(0xFF ^ k(10)), std::uint8_t(0xFF ^ k(11))};
+    const std::vector<std::uint8_t> expected = {std::uint8_t(0x01 ^ k(0)),
+                                                k(1),
+                                                std::uint8_t(0x01 ^ k(2)),
+                                                std::uint8_t(0x03 ^ k(3)),
+                                                std::uint8_t(0x04 ^ k(4)),
+                                                0x00,
+                                                0x00,
+                                                std::uint8_t(0x05 ^ k(5)),
+                                                k(6),
+                                                std::uint8_t(0x04 ^ k(7)),
+                                                std::uint8_t(0xFF ^ k(8)),
+                                                std::uint8_t(0xFF ^ k(9)),
+                                                std::uint8_t(0xFF ^ k(10)),
+                                                std::uint8_t(0xFF ^ k(11))};
     EXPECT_EQ(wire, expected);
 }
 

@@ -30,7 +30,9 @@ std::vector<std::shared_ptr<ISession>> LinkTest::sessionsNow() {
     return manager.sessions;
 }
 
-std::size_t LinkTest::sessionCount() { return sessionsNow().size(); }
+std::size_t LinkTest::sessionCount() {
+    return sessionsNow().size();
+}
 
 void LinkTest::disconnectAll() {
     auto copy = sessionsNow();
@@ -61,7 +63,9 @@ void LinkTest::TearDown() {
         EXPECT_TRUE(waitFor([&] { return s.expired(); })) << "a session outlived its teardown";
 }
 
-simclient::GameLink LinkTest::connect() { return simclient::GameLink("127.0.0.1", port()); }
+simclient::GameLink LinkTest::connect() {
+    return simclient::GameLink("127.0.0.1", port());
+}
 
 simclient::GameLink LinkTest::connectKeyed() {
     auto link = connect();

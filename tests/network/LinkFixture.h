@@ -1,8 +1,8 @@
 #pragma once
 
+#include "TestSupport.h"
 #include "network/ISession.h"
 #include "network/SessionAcceptHandler.h"
-#include "TestSupport.h"
 #include "sim-client/GameLink.h"
 
 #include <gtest/gtest.h>

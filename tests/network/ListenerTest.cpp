@@ -1,9 +1,9 @@
+#include "TestSupport.h"
 #include "network/Network.h"
 #include "network/RunFlag.h"
 #include "network/Service.h"
 #include "network/SessionAcceptHandler.h"
 #include "network/SessionManager.h"
-#include "TestSupport.h"
 #include "sim-client/GameLink.h"
 
 #include <gtest/gtest.h>

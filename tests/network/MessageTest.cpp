@@ -1,6 +1,6 @@
-#include "network/ArrayCast.h"
 #include "network/Message.h"
 #include "TestSupport.h"
+#include "network/ArrayCast.h"
 
 #include <gtest/gtest.h>
 
@@ -33,8 +33,14 @@ TEST(MessageWriter, AppendsBigEndianPatterns) {
         {"utf abc", [](myWriter& w) { w.writeUTF("abc"); }, bytes({0, 3, 0x61, 0x62, 0x63})},
         {"utf counts bytes, not letters", [](myWriter& w) { w.writeUTF("\xE1\xBA\xBF"); },
          bytes({0, 3, 0xE1, 0xBA, 0xBF})},
-        {"utf Chào", [](myWriter& w) { w.writeUTF("Ch\xC3\xA0o"); }, bytes({0, 5, 0x43, 0x68, 0xC3, 0xA0, 0x6F})},
-        {"in order", [](myWriter& w) { w.writeByte(1); w.writeShort(2); w.writeInt(3); },
+        {"utf Chào", [](myWriter& w) { w.writeUTF("Ch\xC3\xA0o"); },
+         bytes({0, 5, 0x43, 0x68, 0xC3, 0xA0, 0x6F})},
+        {"in order",
+         [](myWriter& w) {
+             w.writeByte(1);
+             w.writeShort(2);
+             w.writeInt(3);
+         },
          bytes({1, 0, 2, 0, 0, 0, 3})},
     };
     for (const auto& c : cases) {

@@ -25,7 +25,9 @@ std::vector<std::uint8_t> u8(std::initializer_list<int> values) {
     return out;
 }
 
-Frame frame(int command, std::initializer_list<int> payload = {}) { return {static_cast<std::int8_t>(command), u8(payload)}; }
+Frame frame(int command, std::initializer_list<int> payload = {}) {
+    return {static_cast<std::int8_t>(command), u8(payload)};
+}
 
 TEST_F(LinkTest, KeyExchangeThenEveryCommandArrivesScrambled) {
     auto client = connect();
@@ -43,9 +45,13 @@ TEST_F(LinkTest, KeyExchangeThenEveryCommandArrivesScrambled) {
     service.chat("Ch\xC3\xA0o");
     service.useSkill(300);
 
-    const std::vector<Frame> expected = {
-        frame(1, {0x03}), frame(2, {0x07}), frame(3, {0xFF}), frame(4),
-        frame(5, {0x00, 0x00, 0x04, 0x80}), frame(6, {0x00, 0x05, 0x43, 0x68, 0xC3, 0xA0, 0x6F}), frame(1, {0x2C})};
+    const std::vector<Frame> expected = {frame(1, {0x03}),
+                                         frame(2, {0x07}),
+                                         frame(3, {0xFF}),
+                                         frame(4),
+                                         frame(5, {0x00, 0x00, 0x04, 0x80}),
+                                         frame(6, {0x00, 0x05, 0x43, 0x68, 0xC3, 0xA0, 0x6F}),
+                                         frame(1, {0x2C})};
     for (const auto& want : expected) {
         const auto got = client.readFrame();
         ASSERT_TRUE(got);
@@ -131,7 +137,9 @@ TEST_F(LinkTest, EveryWayASessionEndsLeavesTheListAndThreadsClean) {
 
 TEST_F(LinkTest, KeyRequestWithoutKeyHandlerEndsTheSession) {
     handler->initAction = [](const std::shared_ptr<ISession>& s) {
-        s->setMessageHandler(Controller::gI()).setSendCollect(std::make_shared<MessageSendCollect>()).startCollect();
+        s->setMessageHandler(Controller::gI())
+            .setSendCollect(std::make_shared<MessageSendCollect>())
+            .startCollect();
     };
     auto client = connect();
     client.requestKey();

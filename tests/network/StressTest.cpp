@@ -20,7 +20,8 @@ void limitReadWait(int fd, std::chrono::seconds limit) {
 }
 
 // Comes and goes while the broadcast runs: sometimes keyed, sometimes reading, sometimes reset.
-void churn(unsigned seed, const std::atomic<bool>& broadcasting, const std::function<simclient::GameLink()>& connect) {
+void churn(unsigned seed, const std::atomic<bool>& broadcasting,
+           const std::function<simclient::GameLink()>& connect) {
     std::mt19937 random(seed);
     for (int round = 0; round < 10 && broadcasting; ++round) {
         try {
@@ -62,7 +63,8 @@ TEST_F(LinkTest, BroadcastUnderChurnReachesEverySteadyClientInOrder) {
                     const auto& p = frame->payload;
                     if (frame->command != 5 || p.size() != 4)
                         return;
-                    received[i].push_back(static_cast<std::int32_t>(p[0] << 24 | p[1] << 16 | p[2] << 8 | p[3]));
+                    received[i].push_back(
+                        static_cast<std::int32_t>(p[0] << 24 | p[1] << 16 | p[2] << 8 | p[3]));
                 }
             } catch (const std::exception&) {
             }
@@ -71,7 +73,8 @@ TEST_F(LinkTest, BroadcastUnderChurnReachesEverySteadyClientInOrder) {
     std::atomic<bool> broadcasting{true};
     std::vector<std::thread> churners;
     for (int i = 0; i < churningClients; ++i)
-        churners.emplace_back([&, i] { churn(static_cast<unsigned>(i), broadcasting, [this] { return connect(); }); });
+        churners.emplace_back(
+            [&, i] { churn(static_cast<unsigned>(i), broadcasting, [this] { return connect(); }); });
 
     for (int i = 0; i < commands; ++i) {
         Service::gI().useItem(i);

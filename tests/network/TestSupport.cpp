@@ -96,14 +96,17 @@ ByteArray bytes(std::initializer_list<int> values) {
     return out;
 }
 
-ByteArray asBytes(const std::string& text) { return ByteArray(text.begin(), text.end()); }
+ByteArray asBytes(const std::string& text) {
+    return ByteArray(text.begin(), text.end());
+}
 
 std::vector<std::uint8_t> readExactly(int fd, std::size_t n, std::chrono::milliseconds timeout) {
     std::vector<std::uint8_t> out(n);
     std::size_t got = 0;
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     while (got < n) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
         pollfd p{fd, POLLIN, 0};
         if (left.count() <= 0 || ::poll(&p, 1, static_cast<int>(left.count())) <= 0) {
             ADD_FAILURE() << "timed out after " << got << " of " << n << " bytes";

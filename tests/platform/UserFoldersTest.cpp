@@ -12,7 +12,7 @@ namespace {
 
 // Puts XDG_DATA_HOME and HOME back as they were.
 class UserFolders : public ::testing::Test {
-  protected:
+protected:
     void TearDown() override {
         restore("XDG_DATA_HOME", savedDataHome);
         restore("HOME", savedHome);
@@ -26,7 +26,7 @@ class UserFolders : public ::testing::Test {
         }
     }
 
-  private:
+private:
     static std::optional<std::string> get(const char* name) {
         const char* value = std::getenv(name);
         return value != nullptr ? std::optional<std::string>(value) : std::nullopt;

@@ -18,7 +18,7 @@ namespace {
 // A client connected to an in-test tool. A client read that the tool never answers fails after the
 // tool's patience instead of hanging the test.
 class LinkedClient : public ::testing::Test {
-  protected:
+protected:
     LinkedClient() : link("127.0.0.1", tool.port()) {
         tool.accept();
         timeval limit{ToolSide::patience.count(), 0};

@@ -26,7 +26,7 @@ using Environment = std::map<std::string, std::string>;
 // The sim-client program as a child process with the QM_SIM_ variables of the test only; it is
 // killed and reaped if the test leaves it running.
 class SimClientProcess {
-  public:
+public:
     explicit SimClientProcess(const Environment& variables) {
         std::vector<std::string> entries;
         for (char** e = environ; *e != nullptr; ++e) {
@@ -75,7 +75,7 @@ class SimClientProcess {
         return status_;
     }
 
-  private:
+private:
     pid_t pid_ = -1;
     std::optional<int> status_;
 };
@@ -88,7 +88,7 @@ std::optional<int> exitCode(const std::optional<int>& status) {
 }
 
 class SimClientProgram : public ::testing::Test {
-  protected:
+protected:
     SimClientProgram() {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         std::string name = info->name();

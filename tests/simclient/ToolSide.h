@@ -17,7 +17,7 @@ Bytes operator+(Bytes a, const Bytes& b);
 // The tool's end of one connection, as raw bytes: a listener on a loopback port and the one
 // connection accepted from it. Every wait ends at a deadline with std::runtime_error.
 class ToolSide {
-  public:
+public:
     static constexpr std::chrono::seconds patience{10};
 
     ToolSide();
@@ -33,7 +33,7 @@ class ToolSide {
     bool peerClosed();
     void closeConnection();
 
-  private:
+private:
     void waitFor(int fd, short events);
 
     int listener_ = -1;
@@ -43,7 +43,7 @@ class ToolSide {
 
 // A loopback port that refuses connections: bound, so no one else takes it, but not listening.
 class RefusingPort {
-  public:
+public:
     RefusingPort();
     RefusingPort(const RefusingPort&) = delete;
     RefusingPort& operator=(const RefusingPort&) = delete;
@@ -51,7 +51,7 @@ class RefusingPort {
 
     std::uint16_t port() const { return port_; }
 
-  private:
+private:
     int fd_ = -1;
     std::uint16_t port_ = 0;
 };

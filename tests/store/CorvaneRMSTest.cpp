@@ -9,7 +9,7 @@ namespace fs = std::filesystem;
 namespace {
 
 class Record : public StoreSandbox {
-  protected:
+protected:
     static std::string ownKey() { return keyWith(CorvaneRMS::defaultKeyPrefix); }
 };
 

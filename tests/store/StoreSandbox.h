@@ -12,7 +12,7 @@
 // Each test gets a data folder of its own: $XDG_DATA_HOME points into a fresh temporary folder, which is
 // removed afterwards.
 class StoreSandbox : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override;
     void TearDown() override;
 
@@ -33,6 +33,6 @@ class StoreSandbox : public ::testing::Test {
 
     std::filesystem::path root;
 
-  private:
+private:
     std::optional<std::string> savedDataHome;
 };

@@ -11,7 +11,7 @@ namespace simclient {
 // Appends one line per event to a file, each line written whole as soon as it is known, so that a
 // reader polling the file never waits for a buffer.
 class FrameLog {
-  public:
+public:
     // Throws std::runtime_error when the file cannot be opened for appending.
     explicit FrameLog(const std::string& path);
     FrameLog(const FrameLog&) = delete;
@@ -23,7 +23,7 @@ class FrameLog {
     // "<signed command> <hex payload, or - when empty>"
     void frame(const Frame& frame);
 
-  private:
+private:
     void line(std::string text);
 
     int fd_;

@@ -22,7 +22,7 @@ struct Frame {
 // The wire side of one game client: framing, the key exchange it asks for, and the rolling-XOR
 // scrambling that follows it. Blocking, for one thread at a time.
 class GameLink {
-  public:
+public:
     static constexpr std::int8_t keyCommand = -27;
     // The one command the tool sends without payload; its zero length travels in clear.
     static constexpr std::int8_t deleteDataCommand = 4;
@@ -57,7 +57,7 @@ class GameLink {
     void close();
     int fd() const { return fd_; }
 
-  private:
+private:
     bool readExact(std::span<std::uint8_t> bytes, bool atFrameStart);
     void sendAll(std::span<const std::uint8_t> bytes);
 

@@ -10,13 +10,13 @@ namespace simclient {
 // One direction's share of the session key: each byte that passes takes the next key byte, and the
 // position runs on across frames for the life of the connection.
 class RollingKey {
-  public:
+public:
     explicit RollingKey(std::vector<std::uint8_t> key);
 
     std::uint8_t next();
     void apply(std::span<std::uint8_t> bytes);
 
-  private:
+private:
     std::vector<std::uint8_t> key_;
     std::size_t index_ = 0;
 };

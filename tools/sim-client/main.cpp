@@ -38,7 +38,7 @@ void installStopHandlers() {
 }
 
 class PublishedLink {
-  public:
+public:
     explicit PublishedLink(const GameLink& link) { linkFd.store(link.fd()); }
     PublishedLink(const PublishedLink&) = delete;
     PublishedLink& operator=(const PublishedLink&) = delete;
