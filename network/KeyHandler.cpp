@@ -3,6 +3,7 @@
 #include "network/ConsoleLog.h"
 #include "network/ISession.h"
 #include "network/Message.h"
+#include "network/MessageSendCollect.h"
 
 #include <stdexcept>
 
@@ -14,8 +15,8 @@ void KeyHandler::sendKey(ISession& session) {
     auto message = std::make_shared<Message>(keyCommand);
     try {
         const ByteArray& key = session.getKey();
-        if (key.empty())
-            throw std::length_error("the session key is empty");
+        if (key.empty() || key.size() > MessageSendCollect::longestKey)
+            throw std::length_error("the session key must have 1 to 127 bytes");
         // The key travels chained: its length, its first byte, then each byte XOR the one before it.
         message->writer->writeByte(static_cast<std::int32_t>(key.size()));
         message->writer->writeByte(key[0]);

@@ -6,27 +6,55 @@
 #include "network/StreamReader.h"
 #include "network/StreamWriter.h"
 
+#include <array>
 #include <exception>
+#include <span>
+#include <stdexcept>
 
 namespace {
 
-sbyte scramble(const ByteArray& key, sbyte& index, sbyte b) {
-    const sbyte k = key.at(static_cast<std::size_t>(index));
-    index = static_cast<sbyte>(index + 1);
-    const auto length = static_cast<sbyte>(key.size());
-    if (index >= length)
-        index = static_cast<sbyte>(index % length);
-    return static_cast<sbyte>(b ^ k);
+// XORs each byte with the key byte at the index, which moves on by one per byte and wraps at the key's
+// length.
+void applyKey(const ByteArray& key, sbyte& index, std::span<sbyte> bytes) {
+    if (key.empty() || key.size() > MessageSendCollect::longestKey)
+        throw std::length_error("the session key must have 1 to 127 bytes");
+    const std::size_t length = key.size();
+    auto at = static_cast<std::size_t>(index);
+    std::size_t done = 0;
+
+    // A large payload goes through in whole turns of the key from the current index, a loop the compiler
+    // can vectorise; the index is back where it started after each turn.
+    constexpr std::size_t bulk = 256;
+    const std::size_t turn = length * ((bulk + length - 1) / length);
+    if (bytes.size() >= 2 * turn) {
+        std::array<sbyte, bulk + MessageSendCollect::longestKey> pattern{};
+        for (std::size_t j = 0; j < turn; ++j)
+            pattern[j] = key[(at + j) % length];
+        for (; done + turn <= bytes.size(); done += turn)
+            for (std::size_t j = 0; j < turn; ++j)
+                bytes[done + j] = static_cast<sbyte>(bytes[done + j] ^ pattern[j]);
+    }
+    for (; done < bytes.size(); ++done) {
+        bytes[done] = static_cast<sbyte>(bytes[done] ^ key[at]);
+        if (++at == length)
+            at = 0;
+    }
+    index = static_cast<sbyte>(at);
+}
+
+sbyte applyKey(const ByteArray& key, sbyte& index, sbyte b) {
+    applyKey(key, index, std::span<sbyte>(&b, 1));
+    return b;
 }
 
 } // namespace
 
 sbyte MessageSendCollect::writeKey(ISession& session, sbyte b) {
-    return scramble(session.getKey(), writeIndex, b);
+    return applyKey(session.getKey(), writeIndex, b);
 }
 
 sbyte MessageSendCollect::readKey(ISession& session, sbyte b) {
-    return scramble(session.getKey(), readIndex, b);
+    return applyKey(session.getKey(), readIndex, b);
 }
 
 void MessageSendCollect::doSendMessage(ISession& session, StreamWriter& output, const Message& message) {
@@ -41,9 +69,8 @@ void MessageSendCollect::doSendMessage(ISession& session, StreamWriter& output, 
             output.writeByte(next(static_cast<sbyte>((n >> 8) & 0xFF)));
             output.writeByte(next(static_cast<sbyte>(n & 0xFF)));
             if (keyed)
-                for (sbyte& b : *data)
-                    b = writeKey(session, b);
-            output.write(*data);
+                applyKey(session.getKey(), writeIndex, *data);
+            output.write(std::move(*data));
         } else {
             // A message without payload sends its length as two plain zero bytes, even when keyed: the
             // game clients expect exactly this.
@@ -67,7 +94,6 @@ Message MessageSendCollect::readMessage(ISession& session, StreamReader& input) 
 
     ByteArray payload = ArrayCast::cast(input.read(length));
     if (keyed)
-        for (sbyte& b : payload)
-            b = readKey(session, b);
+        applyKey(session.getKey(), readIndex, payload);
     return Message(command, std::move(payload));
 }

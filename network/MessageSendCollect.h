@@ -2,10 +2,15 @@
 
 #include "network/IMessageSendCollect.h"
 
+#include <cstddef>
+
 // Frames messages and, once the session's key has gone out, XORs every byte with the session key at a
 // rolling index of its own per direction. Indexes run on across frames for the life of the connection.
 class MessageSendCollect : public IMessageSendCollect {
 public:
+    // The indexes are signed bytes, so a key may have 1 to 127 bytes.
+    static constexpr std::size_t longestKey = 127;
+
     Message readMessage(ISession& session, StreamReader& input) override;
     void doSendMessage(ISession& session, StreamWriter& output, const Message& message) override;
 

@@ -49,11 +49,14 @@ void Sender::run() {
 
 void Sender::sendMessage(std::shared_ptr<const Message> message) {
     try {
-        std::lock_guard guard(lock);
-        auto owner = session.lock();
-        if (!owner || !owner->isConnected())
-            return;
-        queue.push_back(std::move(message));
+        {
+            std::lock_guard guard(lock);
+            auto owner = session.lock();
+            if (!owner || !owner->isConnected())
+                return;
+            queue.push_back(std::move(message));
+        }
+        // Woken after the unlock, so the thread does not wake only to wait for the lock.
         wake.notify_one();
     } catch (const std::exception& error) {
         console::writeLine(console::errorText(error));

@@ -4,19 +4,19 @@
 
 #include <cstdint>
 #include <memory>
-#include <span>
 
 class Socket;
 
 // Binary writer over a connection. Bytes are gathered until flush, which hands the whole frame to the
 // kernel at once: the bytes and their order are those written, only the number of system calls drops.
+// A payload is taken over rather than copied.
 class StreamWriter {
 public:
     explicit StreamWriter(std::shared_ptr<Socket> socket);
 
     void writeByte(sbyte value);
     void writeShort(std::int16_t value);
-    void write(std::span<const sbyte> bytes);
+    void write(ByteArray&& bytes);
     // Throws std::system_error when the connection is gone; what was gathered is dropped either way.
     void flush();
     // Shuts the connection down, which also ends a read blocked on it.
@@ -24,5 +24,7 @@ public:
 
 private:
     std::shared_ptr<Socket> socket;
-    ByteArray pending;
+    // What was written before the first payload, and from the payload on.
+    ByteArray head;
+    ByteArray body;
 };

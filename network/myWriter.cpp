@@ -44,8 +44,8 @@ void myWriter::writeUTF(std::string_view utf8) {
     const auto n = static_cast<std::int32_t>(utf8.size());
     writeShort(static_cast<std::int16_t>(static_cast<std::uint16_t>(n)));
     checkLenght(n);
-    for (char c : utf8)
-        buffer[position++] = static_cast<sbyte>(c);
+    std::copy(utf8.begin(), utf8.end(), buffer.begin() + position);
+    position += n;
 }
 
 std::optional<ByteArray> myWriter::getData() const {

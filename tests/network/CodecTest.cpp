@@ -209,18 +209,20 @@ TEST_F(Codec, WritingToAGoneConnectionPrintsOncePerFrameAndNeverThrows) {
         EXPECT_NE(line.find("system_error"), std::string::npos) << line;
 }
 
-TEST_F(Codec, EmptyKeySendsNothingAndLeavesTheFlagClear) {
-    session.key.clear();
-    CapturedStdout out;
-    KeyHandler().sendKey(session);
-    EXPECT_FALSE(session.keySent);
-    EXPECT_EQ(out.lines().size(), 1u);
-    pollfd pending{peer, POLLIN, 0};
-    EXPECT_EQ(::poll(&pending, 1, 0), 0) << "nothing may reach the client";
+TEST_F(Codec, KeyOutsideOneTo127BytesSendsNothingAndLeavesTheFlagClear) {
+    for (std::size_t length : {std::size_t{0}, std::size_t{128}}) {
+        session.key.assign(length, 'k');
+        CapturedStdout out;
+        KeyHandler().sendKey(session);
+        EXPECT_FALSE(session.keySent) << length;
+        EXPECT_EQ(out.lines().size(), 1u) << length;
+        pollfd pending{peer, POLLIN, 0};
+        EXPECT_EQ(::poll(&pending, 1, 0), 0) << "nothing may reach the client; key length " << length;
+    }
 }
 
 TEST_F(Codec, KeysOfOneToMaximumLengthWrapAtTheirLength) {
-    for (std::size_t length : {std::size_t{1}, std::size_t{3}, std::size_t{127}}) {
+    for (std::size_t length : {std::size_t{1}, std::size_t{3}, std::size_t{8}, std::size_t{127}}) {
         SetUp();
         clientIndex = 0;
         session.keySent = false;
@@ -231,14 +233,22 @@ TEST_F(Codec, KeysOfOneToMaximumLengthWrapAtTheirLength) {
         const auto keyFrame = received(3 + 1 + length);
         ASSERT_EQ(keyFrame[3], length);
 
-        // A payload long enough to wrap the index at least once.
-        Message chat(6);
-        chat.writer->writeUTF(std::string(length + 5, 'q'));
-        send(chat);
-        std::vector<std::uint8_t> plain = {0x06, 0x00, static_cast<std::uint8_t>(length + 7), 0x00,
-                                           static_cast<std::uint8_t>(length + 5)};
-        plain.insert(plain.end(), length + 5, 'q');
-        EXPECT_EQ(received(plain.size()), clientScrambled(plain)) << "key length " << length;
+        // A short payload, and one long enough to go through many turns of the key with a tail.
+        for (std::size_t textBytes : {length + 5, 3000 + length}) {
+            std::string text;
+            for (std::size_t i = 0; i < textBytes; ++i)
+                text.push_back(static_cast<char>('a' + i % 26));
+            Message chat(6);
+            chat.writer->writeUTF(text);
+            send(chat);
+            const std::size_t payload = textBytes + 2;
+            std::vector<std::uint8_t> plain = {
+                0x06, static_cast<std::uint8_t>(payload >> 8), static_cast<std::uint8_t>(payload & 0xFF),
+                static_cast<std::uint8_t>(textBytes >> 8), static_cast<std::uint8_t>(textBytes & 0xFF)};
+            plain.insert(plain.end(), text.begin(), text.end());
+            EXPECT_EQ(received(plain.size()), clientScrambled(plain))
+                << "key length " << length << ", text " << textBytes;
+        }
         TearDown();
     }
 }
