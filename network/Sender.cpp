@@ -11,7 +11,7 @@
 namespace {
 // The thread is woken by every queued message and by the teardown; the bound only matters when the run
 // flag is cleared without a teardown.
-constexpr auto idleCheck = std::chrono::milliseconds(250);
+constexpr auto idleCheck = std::chrono::seconds(1);
 } // namespace
 
 Sender::Sender(const std::shared_ptr<Session>& owner, std::shared_ptr<StreamWriter> out)

@@ -50,6 +50,7 @@ void LinkTest::SetUp() {
     handler->initAction = SessionAcceptHandler::onSessionInit;
     handler->disconnectAction = SessionAcceptHandler::onSessionDisconnect;
     Network::gI().setAcceptHandler(handler);
+    descriptorsAtStart = openDescriptors();
 }
 
 void LinkTest::TearDown() {
@@ -61,6 +62,8 @@ void LinkTest::TearDown() {
     EXPECT_EQ(sessionCount(), 0u);
     for (const auto& s : seen)
         EXPECT_TRUE(waitFor([&] { return s.expired(); })) << "a session outlived its teardown";
+    EXPECT_TRUE(waitFor([&] { return openDescriptors() == descriptorsAtStart; }))
+        << openDescriptors() << " descriptors open, " << descriptorsAtStart << " at the start";
 }
 
 simclient::GameLink LinkTest::connect() {

@@ -31,4 +31,5 @@ protected:
     static std::atomic<bool> running;
     std::shared_ptr<SessionAcceptHandler> handler;
     std::vector<std::weak_ptr<ISession>> seen;
+    int descriptorsAtStart = 0;
 };

@@ -77,6 +77,18 @@ int threadsNamed(const std::string& name) {
     return count;
 }
 
+int openDescriptors() {
+    int count = 0;
+    DIR* fds = ::opendir("/proc/self/fd");
+    if (!fds)
+        return -1;
+    while (const dirent* entry = ::readdir(fds))
+        if (entry->d_name[0] != '.')
+            ++count;
+    ::closedir(fds);
+    return count - 1; // the listing's own descriptor
+}
+
 int freePort() {
     const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in where{};

@@ -33,6 +33,9 @@ private:
 // How many threads of this process carry the name.
 int threadsNamed(const std::string& name);
 
+// How many descriptors this process has open.
+int openDescriptors();
+
 // A loopback port that nothing listens on right now.
 int freePort();
 
