@@ -10,6 +10,7 @@
 #include <exception>
 #include <span>
 #include <stdexcept>
+#include <string>
 
 namespace {
 
@@ -60,6 +61,9 @@ sbyte MessageSendCollect::readKey(ISession& session, sbyte b) {
 void MessageSendCollect::doSendMessage(ISession& session, StreamWriter& output, const Message& message) {
     try {
         std::optional<ByteArray> data = message.writer ? message.writer->getData() : std::nullopt;
+        if (data && data->size() > maxPayload)
+            throw std::length_error("a payload of " + std::to_string(data->size()) +
+                                    " bytes does not fit a frame");
         const bool keyed = session.sentKey();
         auto next = [&](sbyte b) { return keyed ? writeKey(session, b) : b; };
 
@@ -78,6 +82,8 @@ void MessageSendCollect::doSendMessage(ISession& session, StreamWriter& output, 
         }
         output.flush();
     } catch (const std::exception& error) {
+        // Half a frame would throw the client off the stream: what was gathered of it never goes out.
+        output.discard();
         console::writeLine(console::errorText(error));
     }
 }

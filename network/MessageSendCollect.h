@@ -10,6 +10,8 @@ class MessageSendCollect : public IMessageSendCollect {
 public:
     // The indexes are signed bytes, so a key may have 1 to 127 bytes.
     static constexpr std::size_t longestKey = 127;
+    // The frame's length field is 16 bits wide.
+    static constexpr std::size_t maxPayload = 65535;
 
     Message readMessage(ISession& session, StreamReader& input) override;
     void doSendMessage(ISession& session, StreamWriter& output, const Message& message) override;

@@ -60,6 +60,11 @@ void StreamWriter::flush() {
     }
 }
 
+void StreamWriter::discard() {
+    head.clear();
+    body.clear();
+}
+
 void StreamWriter::close() {
     socket->shutdown();
 }

@@ -19,6 +19,8 @@ public:
     void write(ByteArray&& bytes);
     // Throws std::system_error when the connection is gone; what was gathered is dropped either way.
     void flush();
+    // Drops what was gathered since the last flush.
+    void discard();
     // Shuts the connection down, which also ends a read blocked on it.
     void close();
 

@@ -138,6 +138,25 @@ TEST_F(Codec, PayloadLessFrameInClearBeforeTheKey) {
     EXPECT_EQ(received(3), (std::vector<std::uint8_t>{0x04, 0x00, 0x00}));
 }
 
+TEST_F(Codec, PayloadTooLongForAFrameIsDroppedWhole) {
+    keyExchange();
+    Message tooLong(6);
+    tooLong.writer->writeUTF(std::string(65534, 'x')); // 65536 bytes with the count
+    CapturedStdout out;
+    send(tooLong);
+    EXPECT_EQ(out.lines().size(), 1u);
+
+    // Nothing of it reached the client and the next frame starts clean, on the next key byte.
+    Message skill(1);
+    skill.writer->writeByte(3);
+    send(skill);
+    pollfd ready{peer, POLLIN, 0};
+    ASSERT_EQ(::poll(&ready, 1, 1000), 1);
+    std::uint8_t first = 0;
+    ASSERT_EQ(::recv(peer, &first, 1, 0), 1);
+    EXPECT_EQ(first ^ k(0), 0x01) << "the first byte on the wire is the next frame's command";
+}
+
 TEST_F(Codec, SharedMessageIsNotChangedByScrambling) {
     keyExchange();
     Message chat(6);
