@@ -3,6 +3,7 @@
 #include "network/Bytes.h"
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string_view>
 
@@ -26,13 +27,13 @@ public:
 
     std::int32_t getPosition() const { return position; }
     std::int32_t getCapacity() const { return capacity; }
-    const ByteArray& getBuffer() const { return buffer; }
 
 private:
     static constexpr std::int32_t initialCapacity = 2048;
     static constexpr std::int32_t growthSlack = 1024;
 
-    ByteArray buffer;
+    // Left uninitialised past position: only written bytes are ever read.
+    std::unique_ptr<sbyte[]> buffer;
     std::int32_t position = 0;
     std::int32_t capacity = initialCapacity;
 };
