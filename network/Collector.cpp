@@ -1,6 +1,7 @@
 #include "network/Collector.h"
 
 #include "network/ConsoleLog.h"
+#include "network/IKeySessionHandler.h"
 #include "network/IMessageHandler.h"
 #include "network/IMessageSendCollect.h"
 #include "network/ISessionAcceptHandler.h"
@@ -11,10 +12,6 @@
 
 #include <stdexcept>
 #include <string>
-
-namespace {
-constexpr sbyte keyRequest = -27;
-}
 
 Collector::Collector(const std::shared_ptr<Session>& owner, std::shared_ptr<StreamReader> in)
     : session(owner), input(std::move(in)) {}
@@ -32,7 +29,7 @@ void Collector::readUntilClosed() {
         if (!in || !codec)
             throw std::logic_error("session has no stream or codec");
         const Message message = codec->readMessage(*owner, *in);
-        if (message.command == keyRequest) {
+        if (message.command == IKeySessionHandler::keyCommand) {
             // The key goes out once per connection; answering again would race the "Sender" thread.
             if (!owner->sentKey())
                 owner->sendKey();

@@ -7,10 +7,6 @@
 
 #include <stdexcept>
 
-namespace {
-constexpr int keyCommand = -27;
-}
-
 void KeyHandler::sendKey(ISession& session) {
     auto message = std::make_shared<Message>(keyCommand);
     try {

@@ -13,12 +13,7 @@ std::atomic<bool> LinkTest::running{false};
 std::uint16_t LinkTest::port() {
     static const std::uint16_t listening = [] {
         const int p = freePort();
-        Network::gI().init();
-        auto standard = std::make_shared<SessionAcceptHandler>();
-        standard->initAction = SessionAcceptHandler::onSessionInit;
-        standard->disconnectAction = SessionAcceptHandler::onSessionDisconnect;
-        Network::gI().setAcceptHandler(standard);
-        Network::gI().start(p);
+        Network::gI().init().start(p);
         return static_cast<std::uint16_t>(p);
     }();
     return listening;
@@ -45,11 +40,10 @@ void LinkTest::disconnectAll() {
 void LinkTest::SetUp() {
     running = true;
     RunFlag::bind(running);
-    port();
-    handler = std::make_shared<SessionAcceptHandler>();
-    handler->initAction = SessionAcceptHandler::onSessionInit;
-    handler->disconnectAction = SessionAcceptHandler::onSessionDisconnect;
+    // Each test gets its own handler, which it may change; the listener starts with the first.
+    handler = toolAcceptHandler();
     Network::gI().setAcceptHandler(handler);
+    port();
     descriptorsAtStart = openDescriptors();
 }
 

@@ -23,13 +23,6 @@ using namespace testsupport;
 // These tests share the process's one listener: the refusals come first, the start last.
 namespace {
 
-std::shared_ptr<SessionAcceptHandler> toolHandler() {
-    auto handler = std::make_shared<SessionAcceptHandler>();
-    handler->initAction = SessionAcceptHandler::onSessionInit;
-    handler->disconnectAction = SessionAcceptHandler::onSessionDisconnect;
-    return handler;
-}
-
 bool somethingListensOn(int port) {
     try {
         simclient::GameLink probe("127.0.0.1", static_cast<std::uint16_t>(port));
@@ -56,7 +49,7 @@ TEST(Listener, RefusesToStartWithoutPortOrHandler) {
     EXPECT_FALSE(somethingListensOn(port));
 
     // The port is checked before the handler.
-    Network::gI().setAcceptHandler(toolHandler());
+    Network::gI().setAcceptHandler(toolAcceptHandler());
     EXPECT_EQ(raisedBy([] { Network::gI().start(-1); }), "Please initialize the server port!");
     EXPECT_FALSE(somethingListensOn(port));
 }
@@ -78,7 +71,7 @@ TEST(Listener, PortInUseEndsTheProcessWithExitCodeZero) {
     ASSERT_GE(child, 0);
     if (child == 0) {
         ::dup2(out[1], STDOUT_FILENO);
-        Network::gI().init().setAcceptHandler(toolHandler());
+        Network::gI().init().setAcceptHandler(toolAcceptHandler());
         Network::gI().start(port);
         std::_Exit(3); // not reached when the failure ends the process as it should
     }
@@ -102,7 +95,7 @@ TEST(Listener, StartsOnTheGamePortAndServesASimulatedClient) {
     static std::atomic<bool> running{true};
     RunFlag::bind(running);
     CapturedStdout out;
-    Network::gI().init().setAcceptHandler(toolHandler());
+    Network::gI().init().setAcceptHandler(toolAcceptHandler());
     Network::gI().start(2002);
     EXPECT_EQ(out.text(), "Server initialized and listening on port 2002\n\n");
 

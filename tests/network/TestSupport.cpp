@@ -89,6 +89,13 @@ int openDescriptors() {
     return count - 1; // the listing's own descriptor
 }
 
+std::shared_ptr<SessionAcceptHandler> toolAcceptHandler() {
+    auto handler = std::make_shared<SessionAcceptHandler>();
+    handler->initAction = SessionAcceptHandler::onSessionInit;
+    handler->disconnectAction = SessionAcceptHandler::onSessionDisconnect;
+    return handler;
+}
+
 int freePort() {
     const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in where{};

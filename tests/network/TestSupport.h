@@ -1,6 +1,7 @@
 #pragma once
 
 #include "network/Bytes.h"
+#include "network/SessionAcceptHandler.h"
 
 #include <chrono>
 #include <functional>
@@ -35,6 +36,9 @@ int threadsNamed(const std::string& name);
 
 // How many descriptors this process has open.
 int openDescriptors();
+
+// The accept handler the tool registers: its own set-up and disconnect callbacks.
+std::shared_ptr<SessionAcceptHandler> toolAcceptHandler();
 
 // A loopback port that nothing listens on right now.
 int freePort();
