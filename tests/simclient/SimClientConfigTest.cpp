@@ -30,6 +30,8 @@ TEST(SimClientConfig, DefaultsWhenNothingIsSet) {
     EXPECT_EQ(config.connectTimeout, std::chrono::milliseconds(10000));
     EXPECT_EQ(config.logPath, "");
     EXPECT_TRUE(config.sends.empty());
+    EXPECT_EQ(config.windowMode, simclient::WindowMode::show);
+    EXPECT_EQ(config.windowDelay, std::chrono::milliseconds(0));
 }
 
 TEST(SimClientConfig, TakesEveryVariable) {
@@ -37,20 +39,30 @@ TEST(SimClientConfig, TakesEveryVariable) {
                                                {"QM_SIM_PORT", "65535"},
                                                {"QM_SIM_CONNECT_TIMEOUT_MS", "0"},
                                                {"QM_SIM_LOG", "/tmp/frames.log"},
-                                               {"QM_SIM_SEND", "5:"}});
+                                               {"QM_SIM_SEND", "5:"},
+                                               {"QM_SIM_WINDOW", "never"},
+                                               {"QM_SIM_WINDOW_DELAY_MS", "1500"}});
     EXPECT_EQ(config.host, "localhost");
     EXPECT_EQ(config.port, 65535);
     EXPECT_EQ(config.connectTimeout, std::chrono::milliseconds(0));
     EXPECT_EQ(config.logPath, "/tmp/frames.log");
     EXPECT_EQ(config.sends, (std::vector<Frame>{{5, {}}}));
+    EXPECT_EQ(config.windowMode, simclient::WindowMode::never);
+    EXPECT_EQ(config.windowDelay, std::chrono::milliseconds(1500));
+    EXPECT_EQ(configFrom({{"QM_SIM_WINDOW", "exit"}}).windowMode, simclient::WindowMode::exit);
+    EXPECT_EQ(configFrom({{"QM_SIM_WINDOW", "show"}}).windowMode, simclient::WindowMode::show);
 }
 
-TEST(SimClientConfig, RefusesMalformedNumbers) {
+TEST(SimClientConfig, RefusesMalformedValues) {
     for (const char* port : {"0", "65536", "-1", "20x", " 2002", "x"}) {
         EXPECT_THROW(configFrom({{"QM_SIM_PORT", port}}), std::invalid_argument) << port;
     }
     for (const char* timeout : {"-1", "1.5", "soon"}) {
         EXPECT_THROW(configFrom({{"QM_SIM_CONNECT_TIMEOUT_MS", timeout}}), std::invalid_argument) << timeout;
+        EXPECT_THROW(configFrom({{"QM_SIM_WINDOW_DELAY_MS", timeout}}), std::invalid_argument) << timeout;
+    }
+    for (const char* mode : {"hide", "Show", " never"}) {
+        EXPECT_THROW(configFrom({{"QM_SIM_WINDOW", mode}}), std::invalid_argument) << mode;
     }
 }
 

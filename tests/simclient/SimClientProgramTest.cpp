@@ -1,4 +1,5 @@
 #include "Printing.h"
+#include "Sandbox.h"
 #include "ToolSide.h"
 
 #include <gtest/gtest.h>
@@ -23,11 +24,11 @@ namespace {
 
 using Environment = std::map<std::string, std::string>;
 
-// The sim-client program as a child process with the QM_SIM_ variables of the test only; it is
-// killed and reaped if the test leaves it running.
+// The sim-client program as a child process with the QM_SIM_ variables of the test only, and the
+// test's arguments; it is killed and reaped if the test leaves it running.
 class SimClientProcess {
 public:
-    explicit SimClientProcess(const Environment& variables) {
+    explicit SimClientProcess(const Environment& variables, std::vector<std::string> arguments = {}) {
         std::vector<std::string> entries;
         for (char** e = environ; *e != nullptr; ++e) {
             if (std::string_view(*e).substr(0, 7) != "QM_SIM_") {
@@ -43,8 +44,12 @@ public:
         }
         envp.push_back(nullptr);
         std::string path = SIM_CLIENT_PATH;
-        char* argv[] = {path.data(), nullptr};
-        const int rc = ::posix_spawn(&pid_, path.c_str(), nullptr, nullptr, argv, envp.data());
+        std::vector<char*> argv{path.data()};
+        for (std::string& argument : arguments) {
+            argv.push_back(argument.data());
+        }
+        argv.push_back(nullptr);
+        const int rc = ::posix_spawn(&pid_, path.c_str(), nullptr, nullptr, argv.data(), envp.data());
         if (rc != 0) {
             throw std::runtime_error("cannot start " + path + ": " + std::to_string(rc));
         }
@@ -60,6 +65,14 @@ public:
     }
 
     void signal(int number) { ::kill(pid_, number); }
+
+    bool running() {
+        int status = 0;
+        if (!status_ && ::waitpid(pid_, &status, WNOHANG) == pid_) {
+            status_ = status;
+        }
+        return !status_;
+    }
 
     // The wait status, or none when the program is still running after the tool's patience.
     std::optional<int> waitForExit() {
@@ -103,14 +116,21 @@ protected:
             {"QM_SIM_PORT", std::to_string(tool.port())}, {"QM_SIM_LOG", logPath}, {"QM_SIM_SEND", sends}};
     }
 
-    std::vector<std::string> logLines() const {
-        std::ifstream in(logPath);
-        std::vector<std::string> lines;
-        for (std::string line; std::getline(in, line);) {
-            lines.push_back(line);
-        }
-        return lines;
+    // As the tool starts the game client, here without a window, so that no display is needed.
+    SimClientProcess gameClient(const char* windowMode, const char* delayMs = "0") const {
+        Environment variables = environment();
+        variables["QM_SIM_WINDOW"] = windowMode;
+        variables["QM_SIM_WINDOW_DELAY_MS"] = delayMs;
+        return SimClientProcess(variables, clientArguments);
     }
+
+    static inline const std::vector<std::string> clientArguments = {
+        "--username", "op\\", "--password", "", "--server", "Máy chủ \"1\"", "--w", "-1", "--h", "600"};
+    static inline const std::vector<std::string> clientArgumentLog = {
+        "arg username 6f705c", "arg password -", "arg server 4dc3a179206368e1bba720223122", "arg w 2d31",
+        "arg h 363030"};
+
+    std::vector<std::string> logLines() const { return fileLines(logPath); }
 
     // The client's exchange up to the key, in the tool's bytes.
     void handOverKey(const Bytes& behindKeyMessage = {}) {
@@ -195,6 +215,36 @@ INSTANTIATE_TEST_SUITE_P(
                       BrokenToolCase{"no_key_message", {}, {}},
                       BrokenToolCase{"malformed_key_message", {0xE5, 0x00, 0x01, 0x00}, {}}),
     byCaseName);
+
+TEST_F(SimClientProgram, AsTheGameClientLogsItsArgumentsAndRunsOnAfterTheSessionUntilStopped) {
+    SimClientProcess client = gameClient("never");
+    handOverKey({0x03 ^ K[0], 0x00 ^ K[1], 0x01 ^ K[2], 0x2D ^ K[3]});
+    tool.finishSending();
+    ASSERT_TRUE(tool.peerClosed());
+
+    EXPECT_TRUE(client.running());
+    client.signal(SIGTERM);
+    EXPECT_EQ(exitCode(client.waitForExit()), 0);
+    std::vector<std::string> expected = clientArgumentLog;
+    expected.insert(expected.end(), {"key 516d37237a4b3270", "3 2d"});
+    EXPECT_EQ(logLines(), expected);
+}
+
+TEST_F(SimClientProgram, AsTheGameClientEndsWithoutWindowWhenToldToExit) {
+    SimClientProcess client = gameClient("exit", "50");
+    EXPECT_EQ(exitCode(client.waitForExit()), 0);
+    const std::vector<std::string> lines = logLines();
+    ASSERT_GE(lines.size(), clientArgumentLog.size());
+    EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 5), clientArgumentLog);
+}
+
+TEST_F(SimClientProgram, RefusesArgumentsTheToolNeverSends) {
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{"--user", "a"}, {"--w"}, {"--w", "wide"}}) {
+        SimClientProcess client(environment(), arguments);
+        EXPECT_EQ(exitCode(client.waitForExit()), 2) << arguments.front();
+    }
+}
 
 TEST_F(SimClientProgram, FailsWhenNothingListensOrSettingsAreMalformed) {
     const RefusingPort refusing;

@@ -1,8 +1,6 @@
 #include "ToolSide.h"
 
-#include <arpa/inet.h>
 #include <cerrno>
-#include <netinet/in.h>
 #include <poll.h>
 #include <stdexcept>
 #include <sys/socket.h>
@@ -13,24 +11,6 @@ namespace {
 
 [[noreturn]] void fail(const char* what) {
     throw std::system_error(errno, std::generic_category(), what);
-}
-
-// A TCP socket bound to a free loopback port; listening or not is the caller's choice.
-int bindLoopback(std::uint16_t& port) {
-    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0) {
-        fail("socket");
-    }
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t size = sizeof address;
-    if (::bind(fd, reinterpret_cast<sockaddr*>(&address), size) != 0 ||
-        ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size) != 0) {
-        fail("bind");
-    }
-    port = ntohs(address.sin_port);
-    return fd;
 }
 
 } // namespace
@@ -110,6 +90,10 @@ Bytes ToolSide::receive(std::size_t count) {
     return bytes;
 }
 
+void ToolSide::finishSending() {
+    ::shutdown(connection_, SHUT_WR);
+}
+
 bool ToolSide::peerClosed() {
     waitFor(connection_, POLLIN);
     std::uint8_t byte = 0;
@@ -121,12 +105,4 @@ void ToolSide::closeConnection() {
         ::close(connection_);
         connection_ = -1;
     }
-}
-
-RefusingPort::RefusingPort() {
-    fd_ = bindLoopback(port_);
-}
-
-RefusingPort::~RefusingPort() {
-    ::close(fd_);
 }

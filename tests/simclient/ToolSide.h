@@ -1,5 +1,7 @@
 #pragma once
 
+#include "LoopbackPort.h"
+
 #include <array>
 #include <chrono>
 #include <cstdint>
@@ -29,6 +31,8 @@ public:
     void accept();
     void send(const Bytes& bytes);
     Bytes receive(std::size_t count);
+    // Ends the stream towards the client, which can still send.
+    void finishSending();
     // True when the peer ends the stream with nothing more sent.
     bool peerClosed();
     void closeConnection();
@@ -38,20 +42,5 @@ private:
 
     int listener_ = -1;
     int connection_ = -1;
-    std::uint16_t port_ = 0;
-};
-
-// A loopback port that refuses connections: bound, so no one else takes it, but not listening.
-class RefusingPort {
-public:
-    RefusingPort();
-    RefusingPort(const RefusingPort&) = delete;
-    RefusingPort& operator=(const RefusingPort&) = delete;
-    ~RefusingPort();
-
-    std::uint16_t port() const { return port_; }
-
-private:
-    int fd_ = -1;
     std::uint16_t port_ = 0;
 };

@@ -8,6 +8,13 @@
 #include <unistd.h>
 
 namespace simclient {
+namespace {
+
+std::string hexOrDash(std::span<const std::uint8_t> bytes) {
+    return bytes.empty() ? "-" : toHex(bytes);
+}
+
+} // namespace
 
 FrameLog::FrameLog(const std::string& path)
     : fd_(::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644)) {
@@ -20,12 +27,17 @@ FrameLog::~FrameLog() {
     ::close(fd_);
 }
 
+void FrameLog::argument(const std::string& name, const std::string& value) {
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(value.data());
+    line("arg " + name + " " + hexOrDash({bytes, value.size()}));
+}
+
 void FrameLog::key(std::span<const std::uint8_t> key) {
     line("key " + toHex(key));
 }
 
 void FrameLog::frame(const Frame& frame) {
-    line(std::to_string(frame.command) + " " + (frame.payload.empty() ? "-" : toHex(frame.payload)));
+    line(std::to_string(frame.command) + " " + hexOrDash(frame.payload));
 }
 
 void FrameLog::line(std::string text) {

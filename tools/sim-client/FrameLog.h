@@ -18,6 +18,8 @@ public:
     FrameLog& operator=(const FrameLog&) = delete;
     ~FrameLog();
 
+    // "arg <option name> <hex of the value, or - when empty>"
+    void argument(const std::string& name, const std::string& value);
     // "key <hex>"
     void key(std::span<const std::uint8_t> key);
     // "<signed command> <hex payload, or - when empty>"

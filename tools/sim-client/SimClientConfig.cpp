@@ -21,6 +21,11 @@ long long parseInteger(std::string_view text, long long min, long long max, cons
     return value;
 }
 
+// From none to a day.
+std::chrono::milliseconds parseMilliseconds(std::string_view text, const std::string& what) {
+    return std::chrono::milliseconds(parseInteger(text, 0, 24LL * 3600 * 1000, what));
+}
+
 Frame parseFrame(std::string_view item) {
     const std::size_t colon = item.find(':');
     if (colon == std::string_view::npos) {
@@ -33,6 +38,19 @@ Frame parseFrame(std::string_view item) {
         throw std::invalid_argument("a payload holds at most 65535 bytes");
     }
     return frame;
+}
+
+WindowMode parseWindowMode(const std::string& text) {
+    if (text.empty() || text == "show") {
+        return WindowMode::show;
+    }
+    if (text == "never") {
+        return WindowMode::never;
+    }
+    if (text == "exit") {
+        return WindowMode::exit;
+    }
+    throw std::invalid_argument("QM_SIM_WINDOW must be show, never or exit, not \"" + text + "\"");
 }
 
 } // namespace
@@ -66,9 +84,12 @@ SimClientConfig SimClientConfig::fromEnvironment(const std::function<const char*
         config.port = static_cast<std::uint16_t>(parseInteger(port, 1, 65535, "QM_SIM_PORT"));
     }
     if (const std::string timeout = value("QM_SIM_CONNECT_TIMEOUT_MS"); !timeout.empty()) {
-        config.connectTimeout = std::chrono::milliseconds(
-            parseInteger(timeout, 0, 24LL * 3600 * 1000, "QM_SIM_CONNECT_TIMEOUT_MS"));
+        config.connectTimeout = parseMilliseconds(timeout, "QM_SIM_CONNECT_TIMEOUT_MS");
     }
+    if (const std::string delay = value("QM_SIM_WINDOW_DELAY_MS"); !delay.empty()) {
+        config.windowDelay = parseMilliseconds(delay, "QM_SIM_WINDOW_DELAY_MS");
+    }
+    config.windowMode = parseWindowMode(value("QM_SIM_WINDOW"));
     config.logPath = value("QM_SIM_LOG");
     config.sends = parseFrameList(value("QM_SIM_SEND"));
     return config;

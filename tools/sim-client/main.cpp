@@ -1,14 +1,15 @@
+#include "sim-client/ClientArguments.h"
+#include "sim-client/ClientWindow.h"
 #include "sim-client/FrameLog.h"
 #include "sim-client/GameLink.h"
 #include "sim-client/SimClientConfig.h"
+#include "sim-client/Stopping.h"
 
-#include <atomic>
-#include <csignal>
 #include <cstdlib>
 #include <exception>
 #include <iostream>
 #include <optional>
-#include <sys/socket.h>
+#include <thread>
 
 using namespace simclient;
 
@@ -17,80 +18,88 @@ namespace {
 constexpr int exitFailure = 1;
 constexpr int exitBadConfig = 2;
 
-std::atomic<bool> stopRequested{false};
-// The connected socket, for the stop handler: shutting it down ends a blocked read like a close by
-// the tool would, without the handler touching anything else.
-std::atomic<int> linkFd{-1};
-
-void onStopSignal(int) {
-    stopRequested.store(true);
-    if (const int fd = linkFd.load(); fd >= 0) {
-        ::shutdown(fd, SHUT_RDWR);
-    }
-}
-
-void installStopHandlers() {
-    struct sigaction action {};
-    action.sa_handler = onStopSignal;
-    sigemptyset(&action.sa_mask);
-    ::sigaction(SIGTERM, &action, nullptr);
-    ::sigaction(SIGINT, &action, nullptr);
-}
-
-class PublishedLink {
-public:
-    explicit PublishedLink(const GameLink& link) { linkFd.store(link.fd()); }
-    PublishedLink(const PublishedLink&) = delete;
-    PublishedLink& operator=(const PublishedLink&) = delete;
-    ~PublishedLink() { linkFd.store(-1); }
-};
-
 // One connection from the key request to the tool's close.
-void runSession(const SimClientConfig& config) {
-    std::optional<FrameLog> log;
-    if (!config.logPath.empty()) {
-        log.emplace(config.logPath);
-    }
+void runSession(const SimClientConfig& config, FrameLog* log) {
     GameLink link = GameLink::connectRetrying(config.host, config.port, config.connectTimeout,
-                                              [] { return stopRequested.load(); });
-    const PublishedLink published(link);
-    if (stopRequested.load()) {
+                                              [] { return stopRequested(); });
+    const PublishedLink published(link.fd());
+    if (stopRequested()) {
         return;
     }
     link.requestKey();
     const auto key = link.awaitKey();
-    if (log) {
+    if (log != nullptr) {
         log->key(key);
     }
     for (const Frame& frame : config.sends) {
         link.sendFrame(frame.command, frame.payload);
     }
     while (const auto frame = link.readFrame()) {
-        if (log) {
+        if (log != nullptr) {
             log->frame(*frame);
         }
     }
 }
 
-} // namespace
-
-int main() {
-    installStopHandlers();
-    SimClientConfig config;
+// The session's outcome as an exit code; a failure after a stop request is the stop's doing.
+int sessionExitCode(const SimClientConfig& config, FrameLog* log) {
     try {
-        config = SimClientConfig::fromEnvironment();
+        runSession(config, log);
     } catch (const std::exception& e) {
-        std::cerr << "sim-client: " << e.what() << '\n';
-        return exitBadConfig;
-    }
-    try {
-        runSession(config);
-    } catch (const std::exception& e) {
-        if (stopRequested.load()) {
+        if (stopRequested()) {
             return EXIT_SUCCESS;
         }
         std::cerr << "sim-client: " << e.what() << '\n';
         return exitFailure;
     }
     return EXIT_SUCCESS;
+}
+
+// As the game client: the session runs beside the window, and whatever becomes of it, the process
+// runs on until it is stopped (or, as asked, ends early without a window).
+int runAsGameClient(const SimClientConfig& config, const ClientArguments& arguments, FrameLog* log) {
+    if (log != nullptr) {
+        for (const auto& [name, value] : arguments.given) {
+            log->argument(name, value);
+        }
+    }
+    std::thread session([&config, log] { static_cast<void>(sessionExitCode(config, log)); });
+    int code = EXIT_SUCCESS;
+    try {
+        if (config.windowMode == WindowMode::never) {
+            waitForStop();
+        } else if (!waitForStop(config.windowDelay) && config.windowMode == WindowMode::show) {
+            ClientWindow(arguments.windowWidth(), arguments.windowHeight()).runUntilStopped();
+        }
+    } catch (const std::exception& e) {
+        std::cerr << "sim-client: " << e.what() << '\n';
+        code = exitFailure;
+    }
+    requestStop();
+    session.join();
+    return code;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    installStopHandlers();
+    SimClientConfig config;
+    ClientArguments arguments;
+    std::optional<FrameLog> log;
+    try {
+        config = SimClientConfig::fromEnvironment();
+        arguments = ClientArguments::parse({argv + 1, static_cast<std::size_t>(argc - 1)});
+        if (!config.logPath.empty()) {
+            log.emplace(config.logPath);
+        }
+    } catch (const std::exception& e) {
+        std::cerr << "sim-client: " << e.what() << '\n';
+        return exitBadConfig;
+    }
+    FrameLog* const frameLog = log ? &*log : nullptr;
+    if (arguments.given.empty()) {
+        return sessionExitCode(config, frameLog);
+    }
+    return runAsGameClient(config, arguments, frameLog);
 }

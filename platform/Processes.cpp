@@ -1,0 +1,102 @@
+#include "platform/Processes.h"
+
+#include <charconv>
+#include <csignal>
+#include <dirent.h>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+
+namespace platform {
+namespace {
+
+std::optional<int> pidOf(std::string_view entryName) {
+    int pid = 0;
+    const auto [end, error] = std::from_chars(entryName.data(), entryName.data() + entryName.size(), pid);
+    if (error != std::errc() || end != entryName.data() + entryName.size() || pid <= 0) {
+        return std::nullopt;
+    }
+    return pid;
+}
+
+struct FolderCloser {
+    void operator()(DIR* folder) const { ::closedir(folder); }
+};
+
+std::string readWhole(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::string withoutExtension(std::string_view fileName) {
+    const std::size_t dot = fileName.rfind('.');
+    return std::string(dot == std::string_view::npos || dot == 0 ? fileName : fileName.substr(0, dot));
+}
+
+std::string exeName(const std::string& folder) {
+    std::error_code error;
+    const std::filesystem::path exe = std::filesystem::read_symlink(folder + "/exe", error);
+    if (!error) {
+        return withoutExtension(exe.filename().native());
+    }
+    std::string comm = readWhole(folder + "/comm");
+    if (!comm.empty() && comm.back() == '\n') {
+        comm.pop_back();
+    }
+    return comm;
+}
+
+std::string argv0Name(const std::string& folder) {
+    const std::string commandLine = readWhole(folder + "/cmdline");
+    const std::string_view argv0(commandLine.c_str());
+    const std::size_t slash = argv0.find_last_of("/\\");
+    return withoutExtension(slash == std::string_view::npos ? argv0 : argv0.substr(slash + 1));
+}
+
+} // namespace
+
+bool nameContains(const ProcessInfo& process, std::string_view fragment) {
+    return process.name.find(fragment) != std::string::npos ||
+           process.argv0Name.find(fragment) != std::string::npos;
+}
+
+std::vector<ProcessInfo> listProcesses() {
+    std::vector<ProcessInfo> processes;
+    const std::unique_ptr<DIR, FolderCloser> proc(::opendir("/proc"));
+    if (!proc) {
+        return processes;
+    }
+    while (const dirent* entry = ::readdir(proc.get())) {
+        const std::optional<int> pid = pidOf(entry->d_name);
+        if (!pid) {
+            continue;
+        }
+        const std::string folder = std::string("/proc/") + entry->d_name;
+        ProcessInfo process{*pid, exeName(folder), argv0Name(folder)};
+        if (!process.name.empty() || !process.argv0Name.empty()) {
+            processes.push_back(std::move(process));
+        }
+    }
+    return processes;
+}
+
+bool killProcess(int pid) {
+    return pid > 0 && ::kill(pid, SIGKILL) == 0;
+}
+
+bool processHasExited(int pid) {
+    if (pid <= 0) {
+        return true;
+    }
+    const std::string stat = readWhole("/proc/" + std::to_string(pid) + "/stat");
+    // The state follows the command name, which is in parentheses and may hold any character.
+    const std::size_t nameEnd = stat.rfind(')');
+    if (nameEnd == std::string::npos || nameEnd + 2 >= stat.size()) {
+        return true;
+    }
+    const char state = stat[nameEnd + 2];
+    return state == 'Z' || state == 'X';
+}
+
+} // namespace platform

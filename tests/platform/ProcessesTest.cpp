@@ -1,0 +1,227 @@
+#include "ChildProcess.h"
+#include "LoopbackPort.h"
+#include "Sandbox.h"
+#include "WaitUntil.h"
+
+#include "platform/CommandLine.h"
+#include "platform/Processes.h"
+#include "sim-client/Hex.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using platform::ProcessInfo;
+
+bool hasProcEntry(int pid) {
+    return fs::exists("/proc/" + std::to_string(pid));
+}
+
+std::optional<ProcessInfo> listed(int pid) {
+    const std::vector<ProcessInfo> processes = platform::listProcesses();
+    const auto found =
+        std::find_if(processes.begin(), processes.end(), [pid](const auto& p) { return p.pid == pid; });
+    return found != processes.end() ? std::optional<ProcessInfo>(*found) : std::nullopt;
+}
+
+// Simulated clients that run, without a window, until they are killed, and stay away from any tool
+// that listens on this machine; each test gets a working folder of its own. Whatever a test leaves
+// running is killed.
+class Programs : public ::testing::Test {
+protected:
+    ~Programs() override {
+        for (const int pid : started) {
+            static_cast<void>(platform::killProcess(pid));
+        }
+    }
+
+    // With the game client's options: without them the simulated client only tries to connect.
+    std::optional<int> start(const std::string& fileName, const std::string& argumentLine = "--w -1 --h -1") {
+        const std::optional<int> pid = platform::startProgram(fileName, argumentLine);
+        if (pid) {
+            started.push_back(*pid);
+        }
+        return pid;
+    }
+
+    std::vector<std::string> logLines() const { return fileLines(logPath); }
+
+    RefusingPort refusing;
+    WorkingFolder working;
+    fs::path logPath = working.path() / "client.log";
+    ScopedEnvironment environment{{{"QM_SIM_PORT", std::to_string(refusing.port())},
+                                   {"QM_SIM_CONNECT_TIMEOUT_MS", "0"},
+                                   {"QM_SIM_WINDOW", "never"},
+                                   {"QM_SIM_LOG", logPath.string()}}};
+    // Unique on the machine, since the test program's folder is shared by all its tests.
+    std::string name = "qm-program-" + std::to_string(::getpid()) + ".exe";
+    std::vector<int> started;
+};
+
+enum class Folder { none, tool, working };
+
+struct LookupCase {
+    const char* name;
+    Folder executableCopy;
+    Folder secondCopy;
+    bool secondExecutable;
+    Folder expected;
+};
+
+void PrintTo(const LookupCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class ProgramLookup : public Programs, public ::testing::WithParamInterface<LookupCase> {
+protected:
+    std::optional<ProgramCopy> copyInto(Folder folder, bool executable) const {
+        if (folder == Folder::none) {
+            return std::nullopt;
+        }
+        return std::make_optional<ProgramCopy>(SIM_CLIENT_PATH, folderPath(folder) / name, executable);
+    }
+
+    fs::path folderPath(Folder folder) const {
+        return folder == Folder::tool ? testProgramFolder() : working.path();
+    }
+};
+
+TEST_P(ProgramLookup, StartsTheCopyOfTheToolsFolderFirstThenTheWorkingFolders) {
+    const LookupCase& c = GetParam();
+    const auto first = copyInto(c.executableCopy, true);
+    const auto second = copyInto(c.secondCopy, c.secondExecutable);
+
+    const std::optional<int> pid = start(name);
+
+    if (c.expected == Folder::none) {
+        EXPECT_EQ(pid, std::nullopt);
+        return;
+    }
+    ASSERT_TRUE(pid.has_value());
+    EXPECT_EQ(fs::read_symlink("/proc/" + std::to_string(*pid) + "/exe"), folderPath(c.expected) / name);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Processes, ProgramLookup,
+    ::testing::Values(
+        LookupCase{"tool_folder", Folder::tool, Folder::none, false, Folder::tool},
+        LookupCase{"working_folder", Folder::working, Folder::none, false, Folder::working},
+        LookupCase{"both_folders", Folder::working, Folder::tool, true, Folder::tool},
+        LookupCase{"tools_copy_not_executable", Folder::working, Folder::tool, false, Folder::working},
+        LookupCase{"only_a_copy_that_is_not_executable", Folder::none, Folder::working, false, Folder::none},
+        LookupCase{"missing", Folder::none, Folder::none, false, Folder::none}),
+    [](const auto& testCase) { return std::string(testCase.param.name); });
+
+TEST_F(Programs, EachQuotedTextReachesTheProgramAsOneArgument) {
+    const ProgramCopy copy(SIM_CLIENT_PATH, working.path() / name);
+    const std::vector<std::pair<std::string, std::string>> sent = {
+        {"username", R"(user\)"}, {"password", R"(pa"ss word)"}, {"server", "Máy chủ 1"}};
+    std::string line;
+    std::vector<std::string> expected;
+    for (const auto& [option, text] : sent) {
+        line += "--" + option + " " + platform::quoteArgument(text) + " ";
+        expected.push_back(
+            "arg " + option + " " +
+            simclient::toHex({reinterpret_cast<const std::uint8_t*>(text.data()), text.size()}));
+    }
+    line += "--w -1 --h 600";
+    expected.insert(expected.end(), {"arg w 2d31", "arg h 363030"});
+
+    ASSERT_TRUE(start(name, line).has_value());
+
+    EXPECT_TRUE(waitUntil([&] { return logLines().size() >= expected.size(); }));
+    EXPECT_EQ(logLines(), expected);
+}
+
+TEST_F(Programs, ListingKnowsAStartedClientByItsNameWithoutExtension) {
+    const ProgramCopy copy(SIM_CLIENT_PATH, working.path() / "Jorra V2.4.3 Brenwick.exe");
+    const std::optional<int> pid = start("Jorra V2.4.3 Brenwick.exe");
+    ASSERT_TRUE(pid.has_value());
+
+    const std::optional<ProcessInfo> client = listed(*pid);
+    ASSERT_TRUE(client.has_value());
+    EXPECT_EQ(client->name, "Jorra V2.4.3 Brenwick");
+    EXPECT_TRUE(platform::nameContains(*client, "Jorra V2.4.3 Brenwick"));
+    EXPECT_FALSE(platform::nameContains(*client, "jorra V2.4.3 Brenwick"));
+    EXPECT_EQ(listed(::getpid())->name, fs::read_symlink("/proc/self/exe").filename());
+}
+
+TEST_F(Programs, AProgramRunByAnInterpreterIsKnownByItsFirstArgument) {
+    const ChildProcess underInterpreter({R"(C:\Games\Jorra V2.4.3 Brenwick.exe)", "3600"}, -1, "sleep");
+
+    const std::optional<ProcessInfo> client = listed(underInterpreter.pid());
+    ASSERT_TRUE(client.has_value());
+    EXPECT_EQ(client->name, "sleep");
+    EXPECT_EQ(client->argv0Name, "Jorra V2.4.3 Brenwick");
+    EXPECT_TRUE(platform::nameContains(*client, "Jorra V2.4.3 Brenwick"));
+}
+
+struct EndingCase {
+    const char* name;
+    const char* windowMode;
+    bool killed;
+};
+
+void PrintTo(const EndingCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class ProgramEnding : public Programs, public ::testing::WithParamInterface<EndingCase> {};
+
+TEST_P(ProgramEnding, LeavesNoZombie) {
+    const ScopedEnvironment mode("QM_SIM_WINDOW", GetParam().windowMode);
+    const ProgramCopy copy(SIM_CLIENT_PATH, working.path() / name);
+    const std::optional<int> pid = start(name);
+    ASSERT_TRUE(pid.has_value());
+
+    if (GetParam().killed) {
+        EXPECT_FALSE(platform::processHasExited(*pid));
+        EXPECT_TRUE(platform::killProcess(*pid));
+    }
+
+    EXPECT_TRUE(waitUntil([&] { return platform::processHasExited(*pid); }));
+    EXPECT_TRUE(waitUntil([&] { return !hasProcEntry(*pid); })) << "left as a zombie";
+    started.clear();
+}
+
+INSTANTIATE_TEST_SUITE_P(Processes, ProgramEnding,
+                         ::testing::Values(EndingCase{"killed", "never", true},
+                                           EndingCase{"ending_by_itself", "exit", false}),
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
+
+TEST(Processes, AnEndedProcessCountsAsExitedBeforeItIsReaped) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::_exit(0);
+    }
+    ASSERT_GT(child, 0);
+    EXPECT_FALSE(platform::processHasExited(::getpid()));
+    EXPECT_TRUE(waitUntil([&] { return platform::processHasExited(child); }));
+    EXPECT_TRUE(hasProcEntry(child)) << "the child should still wait to be reaped";
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+
+    EXPECT_TRUE(platform::processHasExited(child));
+    EXPECT_FALSE(platform::killProcess(child));
+}
+
+TEST(Processes, KillNeverTakesPidZeroForTheCallersProcessGroup) {
+    // In a child with a process group of its own, so that a fault costs nothing but the child.
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::setpgid(0, 0);
+        ::_exit(platform::killProcess(0) ? 1 : 0);
+    }
+    ASSERT_GT(child, 0);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
+} // namespace

@@ -1,0 +1,47 @@
+#include "ChildProcess.h"
+
+#include "WaitUntil.h"
+
+#include <csignal>
+#include <fcntl.h>
+#include <spawn.h>
+#include <stdexcept>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+ChildProcess::ChildProcess(const std::vector<std::string>& argv, int descriptor3,
+                           const std::string& program) {
+    std::vector<std::string> words = argv;
+    std::vector<char*> pointers;
+    for (std::string& word : words) {
+        pointers.push_back(word.data());
+    }
+    pointers.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    ::posix_spawn_file_actions_init(&actions);
+    ::posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    ::posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    if (descriptor3 >= 0) {
+        ::posix_spawn_file_actions_adddup2(&actions, descriptor3, 3);
+    }
+    ::posix_spawn_file_actions_addclosefrom_np(&actions, descriptor3 >= 0 ? 4 : 3);
+    const std::string& path = program.empty() ? words.front() : program;
+    const int rc = ::posix_spawnp(&pid_, path.c_str(), &actions, nullptr, pointers.data(), environ);
+    ::posix_spawn_file_actions_destroy(&actions);
+    if (rc != 0) {
+        throw std::runtime_error("cannot start " + path);
+    }
+}
+
+// SIGTERM first, so that an X server removes its socket and lock file.
+ChildProcess::~ChildProcess() {
+    ::kill(pid_, SIGTERM);
+    int status = 0;
+    if (!waitUntil([this, &status] { return ::waitpid(pid_, &status, WNOHANG) == pid_; },
+                   std::chrono::seconds(5))) {
+        ::kill(pid_, SIGKILL);
+        ::waitpid(pid_, &status, 0);
+    }
+}

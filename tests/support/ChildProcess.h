@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// A helper program of a test (an X server, a window manager, a stand-in process), started with the
+// test's environment and, on request, one descriptor of the test as its descriptor 3. Its output goes
+// nowhere. Ended and reaped when the object goes.
+class ChildProcess {
+public:
+    // argv[0] is looked up along PATH. Throws std::runtime_error when it cannot be started.
+    explicit ChildProcess(const std::vector<std::string>& argv, int descriptor3 = -1,
+                          const std::string& program = {});
+    ChildProcess(const ChildProcess&) = delete;
+    ChildProcess& operator=(const ChildProcess&) = delete;
+    ~ChildProcess();
+
+    int pid() const { return pid_; }
+
+private:
+    int pid_ = -1;
+};
