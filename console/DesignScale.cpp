@@ -7,6 +7,9 @@
 namespace {
 
 constexpr double designCharWidth = 8.0;
+// The average character is measured over the whole Latin alphabet, as the layout's design font was.
+constexpr const char* alphabet = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
+constexpr double alphabetLength = 52.0;
 constexpr double designLineHeight = 20.0;
 
 int scaled(int value, double factor) {
@@ -17,7 +20,7 @@ int scaled(int value, double factor) {
 
 DesignScale::DesignScale(const QFont& windowFont) {
     const QFontMetricsF metrics(windowFont);
-    fx = metrics.averageCharWidth() / designCharWidth;
+    fx = metrics.horizontalAdvance(QString::fromLatin1(alphabet)) / alphabetLength / designCharWidth;
     fy = metrics.height() / designLineHeight;
 }
 
