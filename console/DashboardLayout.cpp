@@ -1,5 +1,6 @@
 #include "console/AccountTableModel.h"
 #include "console/LayoutKit.h"
+#include "console/LayoutWidgets.h"
 #include "console/Quillmarsh.h"
 
 #include <QCheckBox>
@@ -8,7 +9,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListView>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
@@ -43,11 +43,9 @@ void Quillmarsh::initializeFrameAndDashboard() {
     const DesignScale scale(font());
     LayoutKit kit(scale);
 
-    TabControl = kit.place(new QTabWidget, this, "TabControl", {-2, -2, 1097, 686}, 1);
+    TabControl =
+        kit.place(new FixedTabWidget(scale.size(130, 25)), this, "TabControl", {-2, -2, 1097, 686}, 1);
     TabControl->setFont(designFont(tabFontPoints));
-    const QSize tab = scale.size(130, 25);
-    TabControl->setStyleSheet(
-        QStringLiteral("QTabBar::tab { width: %1px; height: %2px; }").arg(tab.width()).arg(tab.height()));
     FormDashboard = new QWidget;
     FormDashboard->setObjectName("FormDashboard");
     FormDashboard->setFont(designFont(dashboardFontPoints));
@@ -73,9 +71,7 @@ void Quillmarsh::initializeFrameAndDashboard() {
     label3 = makeLabel(kit, groupBox1, "label3", "Server", {27, 125, 58, 20}, 4);
     cboSv = kit.place(new QComboBox, groupBox1, "cboSv", {121, 125, 259, 28}, 5);
     cboSv->setEditable(false);
-    cboSv->setView(new QListView);
-    cboSv->view()->setStyleSheet(
-        QStringLiteral("QListView::item { height: %1px; }").arg(scale.size(0, 20).height()));
+    cboSv->setItemDelegate(new FixedHeightDelegate(scale.size(0, 20).height(), cboSv));
     // The open list is five items of 20 high: exactly 100.
     cboSv->setMaxVisibleItems(5);
     label5 = makeLabel(kit, groupBox1, "label5", "Ghi chú", {27, 170, 67, 20}, 8);
