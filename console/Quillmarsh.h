@@ -55,13 +55,16 @@ public:
     std::vector<ServerEntry> servers;
     std::int32_t loadAttempts = 0;
 
+    // Each concern has one start-up step, run by the load in a fixed order; a step fails the run by
+    // throwing.
+
     // --- server list (ServerList.cpp)
     std::string GetContentFromUrl(const std::string& url);
     void ExtractServerInfo(const std::string& text);
     bool GetIPFromURL();
     void LoadNameServer();
     void getIPs_Click();
-    void loadServerList();
+    virtual void loadServerList();
 
     // --- account list (AccountList.cpp)
     void btnAdd_Click();
@@ -70,7 +73,7 @@ public:
     void saveAccount();
     void dataGridView1_CellClick(int rowIndex, int columnIndex);
     void hidePass_CheckedChanged();
-    void loadAccounts();
+    virtual void loadAccounts();
 
     // --- game-client control (ClientControl.cpp)
     void Login(std::int32_t row);
@@ -89,7 +92,7 @@ public:
     void txtW_TextChanged();
     void txtH_TextChanged();
     void txtZone_TextChanged();
-    void loadClientSize();
+    virtual void loadClientSize();
 
     // --- command panel (CommandPanel.cpp)
     void button12_Click();
@@ -151,7 +154,7 @@ public:
     void btnDelData_Click();
     void textMap_TextChanged();
     void idItem_TextChanged();
-    void loadMapNames();
+    virtual void loadMapNames();
 
     // --- controls, named as the operator's layout names them (DashboardLayout.cpp, CommandLayout.cpp)
     QTabWidget* TabControl = nullptr;

@@ -4,6 +4,8 @@
 #include "store/CorvaneRMS.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <string>
 #include <system_error>
@@ -13,25 +15,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Names sort in time order: "backup-" and the local date and time, then a counter when two copies
-// fall into one second.
+// Names sort in time order: "backup-", the local date and time, and a counter for copies made within
+// one second.
 constexpr std::string_view prefix = "backup-";
 
-fs::path freshFolder(const fs::path& store) {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char when[32];
-    std::strftime(when, sizeof when, "%Y%m%d-%H%M%S", &local);
-    const std::string stamp = std::string(prefix) + when;
-    fs::path folder = store / stamp;
-    for (int n = 2; fs::exists(folder); ++n) {
-        folder = store / (stamp + "-" + std::to_string(n));
-    }
-    return folder;
-}
-
-void dropOldCopies(const fs::path& store) {
+std::vector<fs::path> listCopies(const fs::path& store) {
     std::vector<fs::path> copies;
     std::error_code error;
     for (fs::directory_iterator it(store, error), end; !error && it != end; it.increment(error)) {
@@ -40,6 +28,32 @@ void dropOldCopies(const fs::path& store) {
         }
     }
     std::sort(copies.begin(), copies.end());
+    return copies;
+}
+
+// Counts on past the newest copy of the same second, so a new copy always sorts last.
+fs::path freshFolder(const fs::path& store) {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char when[32];
+    std::strftime(when, sizeof when, "%Y%m%d-%H%M%S", &local);
+    const std::string stamp = std::string(prefix) + when + "-";
+    int next = 1;
+    for (const fs::path& copy : listCopies(store)) {
+        const std::string name = copy.filename().string();
+        if (name.starts_with(stamp)) {
+            next = std::max(next, std::atoi(name.c_str() + stamp.size()) + 1);
+        }
+    }
+    char counter[16];
+    std::snprintf(counter, sizeof counter, "%03d", next);
+    return store / (stamp + counter);
+}
+
+void dropOldCopies(const fs::path& store) {
+    const std::vector<fs::path> copies = listCopies(store);
+    std::error_code error;
     for (std::size_t i = 0; i + RecordBackup::kept < copies.size(); ++i) {
         fs::remove_all(copies[i], error);
     }
