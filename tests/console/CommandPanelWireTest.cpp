@@ -22,7 +22,10 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <ostream>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -68,6 +71,7 @@ public:
         CorvaneRMS::SaveData("serverList", "");
         window = std::make_unique<Quillmarsh>();
         window->show(); // runs the load, which starts the listener
+        // What the load shows is not the panel's to judge; the cases start from no box.
         static_cast<void>(MessageBox::takeShown());
         for (std::size_t i = 0; i < clients.size(); ++i) {
             clients[i] =
