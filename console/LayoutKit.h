@@ -1,0 +1,37 @@
+#pragma once
+
+#include "console/DesignScale.h"
+
+#include <QWidget>
+
+#include <initializer_list>
+
+// Places controls at their design positions and keeps what the layout says about stacking and tab
+// order, which the toolkit would otherwise take from the order of creation.
+class LayoutKit {
+public:
+    explicit LayoutKit(const DesignScale& designScale) : scale(designScale) {}
+
+    // Gives the control its parent, name, scaled geometry and tab index.
+    template <class Control>
+    Control* place(Control* control, QWidget* parent, const char* name, QRect design, int tabIndex) {
+        control->setParent(parent);
+        control->setObjectName(QString::fromUtf8(name));
+        control->setGeometry(scale.rect(design.x(), design.y(), design.width(), design.height()));
+        control->setProperty(tabIndexProperty, tabIndex);
+        return control;
+    }
+
+    // Stacks the children as listed, the first one in front, and remembers that order for ties of the
+    // tab index.
+    static void stackFrontToBack(std::initializer_list<QWidget*> children);
+
+    // Chains the focus through every control under the root: each container's children by tab index,
+    // ties by stacking from the front, depth first.
+    static void applyTabOrder(QWidget* root);
+
+    static constexpr const char* tabIndexProperty = "tabIndex";
+
+private:
+    const DesignScale& scale;
+};

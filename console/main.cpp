@@ -1,0 +1,5 @@
+#include "console/Program.h"
+
+int main(int argc, char** argv) {
+    return Program::Main(argc, argv);
+}

@@ -1,0 +1,273 @@
+#include "console/AccountTableModel.h"
+#include "console/LayoutKit.h"
+#include "console/Quillmarsh.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTest>
+#include <QTextEdit>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Control {
+    const char* name;
+    const char* kind;
+    const char* caption;
+};
+
+std::string kindOf(const QWidget* widget) {
+    if (qobject_cast<const QPushButton*>(widget)) {
+        return "button";
+    }
+    if (qobject_cast<const QLabel*>(widget)) {
+        return "label";
+    }
+    if (qobject_cast<const QLineEdit*>(widget)) {
+        return "text";
+    }
+    if (qobject_cast<const QTextEdit*>(widget)) {
+        return "multiline";
+    }
+    if (const auto* combo = qobject_cast<const QComboBox*>(widget)) {
+        return combo->isEditable() ? "editable-list" : "pick-list";
+    }
+    if (qobject_cast<const QCheckBox*>(widget)) {
+        return "check";
+    }
+    if (qobject_cast<const QGroupBox*>(widget)) {
+        return "group";
+    }
+    if (qobject_cast<const QTableView*>(widget)) {
+        return "grid";
+    }
+    return "other";
+}
+
+std::string captionOf(const QWidget* widget) {
+    if (const auto* button = qobject_cast<const QPushButton*>(widget)) {
+        return button->text().toStdString();
+    }
+    if (const auto* label = qobject_cast<const QLabel*>(widget)) {
+        return label->text().toStdString();
+    }
+    if (const auto* group = qobject_cast<const QGroupBox*>(widget)) {
+        return group->title().toStdString();
+    }
+    return "";
+}
+
+// The focus order among the laid-out controls of one page, from its first control on.
+std::vector<std::string> focusOrder(QWidget* page, std::size_t count) {
+    QWidget* first = nullptr;
+    for (QWidget* w = page->nextInFocusChain(); w != page; w = w->nextInFocusChain()) {
+        if (page->isAncestorOf(w) && w->property(LayoutKit::tabIndexProperty).isValid() &&
+            (w->focusPolicy() & Qt::TabFocus)) {
+            first = w;
+            break;
+        }
+    }
+    std::vector<std::string> order;
+    for (QWidget* w = first; w && order.size() < count; w = w->nextInFocusChain()) {
+        if (page->isAncestorOf(w) && w->property(LayoutKit::tabIndexProperty).isValid() &&
+            (w->focusPolicy() & Qt::TabFocus)) {
+            order.push_back(w->objectName().toStdString());
+        }
+    }
+    return order;
+}
+
+class Layout : public ::testing::Test {
+protected:
+    Quillmarsh window;
+};
+
+const Control controls[] = {
+    {"groupBox1", "group", "Account"},
+    {"label1", "label", "Tài khoản"},
+    {"txtAcc", "text", ""},
+    {"label2", "label", "Mật khẩu"},
+    {"txtPass", "text", ""},
+    {"label3", "label", "Server"},
+    {"cboSv", "pick-list", ""},
+    {"label5", "label", "Ghi chú"},
+    {"txtNote", "text", ""},
+    {"hidePass", "check", ""},
+    {"btnAdd", "button", "Thêm"},
+    {"btnEdit", "button", "Sửa"},
+    {"btnRemove", "button", "Xóa"},
+    {"button7", "button", "Login"},
+    {"btnLoginAll", "button", "Login all"},
+    {"btnClose", "button", "Close all"},
+    {"btnSapXep", "button", "Sắp xếp"},
+    {"btnDelData", "button", "Xóa dữ liệu"},
+    {"btnLienHe", "button", "Contacts"},
+    {"getIPs", "button", "Cập nhật danh sách server"},
+    {"label6", "label", "Size"},
+    {"txtW", "text", ""},
+    {"label7", "label", "X"},
+    {"txtH", "text", ""},
+    {"btnUpdateSize", "button", "OK"},
+    {"label8", "label", "Login từ"},
+    {"fromLogin", "text", ""},
+    {"label4", "label", "đến"},
+    {"toLogin", "text", ""},
+    {"button20", "button", "Login"},
+    {"dataGridView1", "grid", ""},
+    {"Skill", "group", "Skill"},
+    {"Zone", "group", "Zone"},
+    {"Map", "group", "Map"},
+    {"groupBox2", "group", "Item"},
+    {"groupBox3", "group", "Brenwick"},
+    {"button12", "button", "1"},
+    {"button1", "button", "2"},
+    {"button10", "button", "10"},
+    {"button19", "button", "0"},
+    {"button11", "button", "7"},
+    {"txtZone", "multiline", ""},
+    {"btnGoZone", "button", "Chg"},
+    {"GoHome", "button", "Về Nhà"},
+    {"TTVTTD", "button", "TTVT (TD)"},
+    {"HangDongPotaufeu", "button", "HĐ Potaufeu"},
+    {"button21", "button", "Hành Tinh Bill"},
+    {"selectMap", "editable-list", ""},
+    {"GoMap2", "button", "Go"},
+    {"textMap", "multiline", ""},
+    {"goMap", "button", "Go"},
+    {"TomTTCX", "button", "Tôm Tẩm Bột CX"},
+    {"AnDanh", "button", "Ẩn Danh"},
+    {"idItem", "multiline", ""},
+    {"UseItem", "button", "Use"},
+    {"textChat", "multiline", ""},
+    {"Chat", "button", "Chat"},
+};
+
+} // namespace
+
+TEST_F(Layout, EveryNamedControlHasItsKindAndCaption) {
+    for (const Control& control : controls) {
+        const auto* widget = window.findChild<QWidget*>(control.name);
+        ASSERT_NE(widget, nullptr) << control.name;
+        EXPECT_EQ(kindOf(widget), control.kind) << control.name;
+        EXPECT_EQ(captionOf(widget), control.caption) << control.name;
+    }
+    const auto buttons = window.FormCommand->findChildren<QPushButton*>();
+    EXPECT_EQ(buttons.size(), 56);
+    EXPECT_EQ(window.TabControl->tabText(0).toStdString(), "Dashboard");
+    EXPECT_EQ(window.TabControl->tabText(1).toStdString(), "Command");
+    EXPECT_EQ(window.TabControl->currentWidget(), window.FormDashboard);
+    EXPECT_EQ(window.txtPass->echoMode(), QLineEdit::Password);
+    EXPECT_TRUE(window.hidePass->isChecked());
+}
+
+TEST_F(Layout, DashboardFocusFollowsTheTabIndexes) {
+    const std::vector<std::string> expected = {
+        "txtW",      "txtH",        "btnUpdateSize", "btnAdd",       "btnEdit",    "btnRemove",
+        "button7",   "btnLoginAll", "btnClose",      "btnSapXep",    "btnDelData", "btnLienHe",
+        "getIPs",    "txtAcc",      "txtPass",       "cboSv",        "txtNote",    "hidePass",
+        "fromLogin", "toLogin",     "button20",      "dataGridView1"};
+    EXPECT_EQ(focusOrder(window.FormDashboard, expected.size()), expected);
+}
+
+TEST_F(Layout, CommandFocusGoesGroupByGroupWithTiesByStacking) {
+    const std::vector<std::string> expected = {
+        "button12",    "button1",   "button2",       "button3",   "button4",
+        "button5",     "button6",   "button8",       "button9",   "button10",
+        "btnGoZone",   "txtZone",   "button19",      "button18",  "button17",
+        "button16",    "button15",  "button14",      "button13",  "button11",
+        "goMap",       "textMap",   "GoHome",        "LangAru",   "LangMoori",
+        "selectMap",   "TTVTTD",    "LangKakarot",   "RungKarin", "ThanDien",
+        "DaoKame",     "TTVTNM",    "TTVTXD",        "TPVGT",     "SieuThi",
+        "NuiKhiVang",  "NhaBulma",  "ThiTranGinder", "HangBang",  "HangDongPotaufeu",
+        "LanhDiaBang", "button21",  "GoMap2",        "UseItem",   "idItem",
+        "BoHuyet",     "CuongNo",   "GiapXen",       "BoKhi",     "AnDanh",
+        "ThucAn",      "KhauTrang", "BoHuyet2",      "CuongNo2",  "GiapXen2",
+        "BoKhi2",      "AnDanh2",   "CuaRangMe",     "TomTTCX",   "Chat",
+        "textChat"};
+    EXPECT_EQ(focusOrder(window.FormCommand, expected.size()), expected);
+}
+
+TEST_F(Layout, ControlsLieInsideTheirParentsAndNothingOverlapsOnTheCommandPage) {
+    // The pages take their size from the tab control only once shown, and showing would load the window.
+    const QRect page(QPoint(0, 0), DesignScale(window.font()).size(1089, 653));
+    for (QWidget* widget : window.findChildren<QWidget*>()) {
+        if (!widget->property(LayoutKit::tabIndexProperty).isValid() || widget == window.TabControl) {
+            continue;
+        }
+        const bool onPage =
+            widget->parentWidget() == window.FormDashboard || widget->parentWidget() == window.FormCommand;
+        const QRect parent = onPage ? page : widget->parentWidget()->rect();
+        EXPECT_TRUE(parent.contains(widget->geometry())) << widget->objectName().toStdString();
+    }
+    std::vector<QWidget*> groups = {window.Skill, window.Zone, window.Map, window.groupBox2,
+                                    window.groupBox3};
+    for (QWidget* container : [&] {
+             auto all = groups;
+             all.push_back(window.FormCommand);
+             return all;
+         }()) {
+        std::vector<QWidget*> children;
+        for (QObject* child : container->children()) {
+            if (auto* w = qobject_cast<QWidget*>(child);
+                w && w->property(LayoutKit::tabIndexProperty).isValid()) {
+                children.push_back(w);
+            }
+        }
+        for (std::size_t i = 0; i < children.size(); ++i) {
+            for (std::size_t j = i + 1; j < children.size(); ++j) {
+                EXPECT_FALSE(children[i]->geometry().intersects(children[j]->geometry()))
+                    << children[i]->objectName().toStdString() << " overlaps "
+                    << children[j]->objectName().toStdString();
+            }
+        }
+    }
+    // The check box lies over the right end of the password box, in front of it.
+    EXPECT_TRUE(window.txtPass->geometry().contains(window.hidePass->geometry().center()));
+    const auto siblings = window.groupBox1->children();
+    EXPECT_GT(siblings.indexOf(window.hidePass), siblings.indexOf(window.txtPass));
+}
+
+TEST_F(Layout, WindowCanNeitherBeResizedNorMaximised) {
+    EXPECT_EQ(window.minimumSize(), window.maximumSize());
+    EXPECT_FALSE(window.windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_TRUE(window.windowFlags() & Qt::WindowMinimizeButtonHint);
+    EXPECT_EQ(window.windowTitle().toStdString(), "Quillmarsh");
+    EXPECT_FALSE(window.windowIcon().isNull());
+}
+
+TEST_F(Layout, GridShowsFourColumnsAndRefusesEditsDeletesAndNewRows) {
+    window.accountBindingSource->append({0, "an", "secret", "Alpha", "note"});
+    QTableView* grid = window.dataGridView1;
+    int visible = 0;
+    for (int column = 0; column < grid->model()->columnCount(); ++column) {
+        visible += grid->isColumnHidden(column) ? 0 : 1;
+    }
+    EXPECT_EQ(visible, 4);
+    EXPECT_TRUE(grid->isColumnHidden(AccountTableModel::Password));
+    EXPECT_EQ(grid->model()->index(0, AccountTableModel::Password).data().toString().toStdString(), "secret");
+    EXPECT_EQ(grid->model()->rowCount(), 1) << "no new-row line";
+    EXPECT_FALSE(grid->verticalHeader()->isVisible());
+    EXPECT_EQ(grid->horizontalHeader()->sectionResizeMode(1), QHeaderView::Fixed);
+    EXPECT_EQ(grid->selectionMode(), QAbstractItemView::SingleSelection);
+
+    const QModelIndex cell = grid->model()->index(0, AccountTableModel::Username);
+    grid->setCurrentIndex(cell);
+    grid->setFocus();
+    QTest::keyClick(grid, Qt::Key_F2);
+    QTest::keyClick(grid, Qt::Key_Delete);
+    EXPECT_EQ(grid->model()->rowCount(), 1);
+    EXPECT_EQ(grid->indexWidget(cell), nullptr);
+    EXPECT_FALSE(grid->model()->flags(cell) & Qt::ItemIsEditable);
+    EXPECT_EQ(grid->editTriggers(), QAbstractItemView::NoEditTriggers);
+}

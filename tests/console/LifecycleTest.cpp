@@ -1,0 +1,134 @@
+#include "ConsoleSandbox.h"
+
+#include "console/MessageBox.h"
+#include "console/Quillmarsh.h"
+#include "console/RecordBackup.h"
+#include "console/Settings.h"
+#include "store/CorvaneRMS.h"
+
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <stdexcept>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int gamePort = 2002;
+
+// Nothing answers on this address, so a download fails at once instead of waiting on a name lookup.
+constexpr const char* deadServerSettings = "[serverList]\nhost=127.0.0.1:1\n";
+
+bool somethingListensOnGamePort() {
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in where{};
+    where.sin_family = AF_INET;
+    where.sin_port = htons(gamePort);
+    where.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    const bool connected = ::connect(fd, reinterpret_cast<const sockaddr*>(&where), sizeof where) == 0;
+    ::close(fd);
+    return connected;
+}
+
+int backupCount(const ConsoleSandbox& sandbox) {
+    int count = 0;
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(sandbox.storeFolder(), error)) {
+        count += entry.is_directory() ? 1 : 0;
+    }
+    return count;
+}
+
+// A window whose map-name step always fails, so that every run of the load fails.
+class FailingWindow : public Quillmarsh {
+public:
+    int mapRuns = 0;
+
+    void loadMapNames() override {
+        ++mapRuns;
+        throw std::runtime_error("map names could not be filled");
+    }
+};
+
+class Lifecycle : public ::testing::Test {
+protected:
+    void SetUp() override {
+        sandbox.writeSettings(deadServerSettings);
+        Settings::install(Settings::read());
+    }
+
+    ConsoleSandbox sandbox;
+};
+
+} // namespace
+
+TEST_F(Lifecycle, EveryRunFailingDeletesTheRecordsThreeTimesAndNeverListens) {
+    CorvaneRMS::SaveData("serverList", "Alpha:1:2");
+    CorvaneRMS::SaveData("account", "an|pw|Alpha|note");
+    CorvaneRMS::SaveData("size", "800|600");
+
+    FailingWindow window;
+    window.Form1_Load();
+
+    EXPECT_EQ(window.loadAttempts, 3);
+    EXPECT_EQ(window.mapRuns, 3) << "no fourth run";
+    EXPECT_TRUE(Quillmarsh::isRunning);
+    for (const char* record : {"serverList", "account", "size"}) {
+        EXPECT_FALSE(CorvaneRMS::ReadData(record)) << record;
+    }
+    EXPECT_EQ(backupCount(sandbox), 1) << "only the first run had records to keep";
+    EXPECT_FALSE(somethingListensOnGamePort());
+}
+
+TEST_F(Lifecycle, AnotherListenerOnTheGamePortEndsTheToolBeforeTheWindowShows) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    CorvaneRMS::SaveData("serverList", "");
+    const int holder = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const int on = 1;
+    ::setsockopt(holder, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+    sockaddr_in where{};
+    where.sin_family = AF_INET;
+    where.sin_port = htons(gamePort);
+    where.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    // The case runs again in the child, where the parent already holds the port.
+    const bool holding = ::bind(holder, reinterpret_cast<const sockaddr*>(&where), sizeof where) == 0 &&
+                         ::listen(holder, 1) == 0;
+
+    EXPECT_EXIT(
+        {
+            ::dup2(STDERR_FILENO, STDOUT_FILENO);
+            Quillmarsh window;
+            window.show();
+            std::fputs("window shown\n", stderr);
+            std::_Exit(3);
+        },
+        ::testing::ExitedWithCode(0), "Error initializing server at port 2002");
+    EXPECT_TRUE(holding);
+    ::close(holder);
+}
+
+TEST_F(Lifecycle, BackupsKeepTheRecordsAndOnlyTheMostRecentTen) {
+    CorvaneRMS::SaveData("account", "an|pw|Alpha|note");
+    CorvaneRMS::SaveData("size", "800|600");
+    std::vector<fs::path> copies;
+    for (int i = 0; i < RecordBackup::kept + 2; ++i) {
+        const auto copy = RecordBackup::copyRecords();
+        ASSERT_TRUE(copy);
+        copies.push_back(*copy);
+    }
+    EXPECT_EQ(backupCount(sandbox), RecordBackup::kept);
+    EXPECT_FALSE(fs::exists(copies[0]));
+    EXPECT_FALSE(fs::exists(copies[1]));
+    ASSERT_TRUE(fs::exists(copies.back()));
+    for (const char* record : {"account", "size"}) {
+        EXPECT_TRUE(fs::exists(copies.back() / record)) << record;
+    }
+
+    CorvaneRMS::DeleteAllData();
+    EXPECT_FALSE(CorvaneRMS::ReadData("account"));
+    EXPECT_EQ(backupCount(sandbox), RecordBackup::kept) << "deleting the records leaves the copies";
+}
