@@ -7,7 +7,9 @@
 #include <QWidget>
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 class AccountTableModel;
@@ -41,6 +43,8 @@ public:
     static std::atomic<bool> isRunning;
     static std::atomic<std::int32_t> clientWidth;
     static std::atomic<std::int32_t> clientHeight;
+    // How long a login waits for the started client's main window; set before the first login.
+    static std::chrono::milliseconds mainWindowWaitLimit;
 
     // The window is loaded once, right before it is first shown.
     void setVisible(bool visible) override;
@@ -75,7 +79,7 @@ public:
     void hidePass_CheckedChanged();
     virtual void loadAccounts();
 
-    // --- game-client control (ClientControl.cpp)
+    // --- game-client control (ClientControl.cpp, LoginLoops.cpp, ClientSize.cpp, DigitFilter.cpp)
     void Login(std::int32_t row);
     void closeClient();
     void FilterNonNumericInput(QWidget* textBox);
@@ -93,6 +97,10 @@ public:
     void txtH_TextChanged();
     void txtZone_TextChanged();
     virtual void loadClientSize();
+    void loginAllLoop();
+    void loginRangeLoop(std::int32_t first, std::int32_t last);
+    // How many login loops run at this moment.
+    static int loginLoopsRunning();
 
     // --- command panel (CommandPanel.cpp)
     void button12_Click();
@@ -269,6 +277,16 @@ private:
     void initializeAccountGrid(const DesignScale& scale);
     // One run of the load's steps; false when a step failed.
     bool loadOnce();
+
+    // What one pass of a login loop reads of the grid, on the user-interface thread.
+    struct LoginPass {
+        bool goOn = false;
+        std::optional<Account> row; // none for an index outside the grid
+    };
+    LoginPass readLoginPass(std::int64_t index);
+    LoginPass readLoginPassFromLoop(std::int64_t index);
+    // Starts the client of a row, waits for its main window and titles it; never raises.
+    static void startClient(const Account& row);
 
     bool loaded = false;
 };
