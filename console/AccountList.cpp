@@ -156,9 +156,7 @@ void Quillmarsh::loadAccounts() {
         return;
     }
     const AccountRecordRows parsed = parseAccountRecord(*text);
-    for (const Account& row : parsed.rows) {
-        accountBindingSource->append(row);
-    }
+    accountBindingSource->appendAll(parsed.rows);
     if (!parsed.complete) {
         throw std::runtime_error("a line of the account record has fewer than four fields");
     }
