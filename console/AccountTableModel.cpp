@@ -93,6 +93,19 @@ int AccountTableModel::append(const Account& account) {
     return index;
 }
 
+void AccountTableModel::appendAll(const std::vector<Account>& rows) {
+    if (rows.empty()) {
+        return;
+    }
+    const int first = rowCount();
+    beginInsertRows(QModelIndex(), first, first + static_cast<int>(rows.size()) - 1);
+    {
+        std::lock_guard guard(rowsLock);
+        accounts.insert(accounts.end(), rows.begin(), rows.end());
+    }
+    endInsertRows();
+}
+
 void AccountTableModel::replace(int index, const Account& account) {
     {
         std::lock_guard guard(rowsLock);

@@ -37,6 +37,8 @@ public:
     Account row(int index) const;
     // Appends a row and returns its index.
     int append(const Account& account);
+    // Appends the rows in one step, which the grid takes far faster than one row at a time.
+    void appendAll(const std::vector<Account>& rows);
     void replace(int index, const Account& account);
     void remove(int index);
 

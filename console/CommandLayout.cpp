@@ -6,6 +6,8 @@
 #include <QPushButton>
 #include <QTextEdit>
 
+#include <algorithm>
+
 namespace {
 
 constexpr double numberBoxFontPoints = 11.25;
@@ -36,6 +38,10 @@ QTextEdit* makeTextBox(LayoutKit& kit, QWidget* parent, const char* name, QRect 
     box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     box->setTabChangesFocus(true);
+    // The box's font keeps its size while the layout scales, so where the layout shrinks the box grows
+    // downwards to show one whole line of its text.
+    const int lineBox = QFontMetrics(box->font()).height() + 2 * (box->frameWidth() + 1);
+    box->resize(box->width(), std::max(box->height(), lineBox));
     return box;
 }
 

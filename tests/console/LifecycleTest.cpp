@@ -1,10 +1,15 @@
 #include "ConsoleSandbox.h"
+#include "HttpsServer.h"
 
+#include "console/AccountTableModel.h"
 #include "console/MessageBox.h"
 #include "console/Quillmarsh.h"
 #include "console/RecordBackup.h"
 #include "console/Settings.h"
 #include "store/CorvaneRMS.h"
+
+#include <QComboBox>
+#include <QLineEdit>
 
 #include <gtest/gtest.h>
 
@@ -86,6 +91,8 @@ TEST_F(Lifecycle, EveryRunFailingDeletesTheRecordsThreeTimesAndNeverListens) {
 
 TEST_F(Lifecycle, AnotherListenerOnTheGamePortEndsTheToolBeforeTheWindowShows) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // The child ends without cleaning up, so its own sandbox goes inside this one.
+    ::setenv("TMPDIR", sandbox.root().c_str(), 1);
     CorvaneRMS::SaveData("serverList", "");
     const int holder = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     const int on = 1;
@@ -131,4 +138,90 @@ TEST_F(Lifecycle, BackupsKeepTheRecordsAndOnlyTheMostRecentTen) {
     CorvaneRMS::DeleteAllData();
     EXPECT_FALSE(CorvaneRMS::ReadData("account"));
     EXPECT_EQ(backupCount(sandbox), RecordBackup::kept) << "deleting the records leaves the copies";
+}
+
+namespace {
+
+// The tool's settings point at the tests' own HTTPS server, which serves the server list.
+class LoadWithServer : public ::testing::Test {
+protected:
+    void SetUp() override {
+        sandbox.writeSettings("[serverList]\nhost=" + server.host() +
+                              "\ncaFile=" + server.certificate().string() + "\n");
+        Settings::install(Settings::read());
+        server.serve("/srvip/jorra.txt", "A:1:2,B:3:4");
+        MessageBox::takeShown();
+    }
+
+    void expectMapNamesOnce() const { EXPECT_EQ(window.selectMap->count(), 179); }
+
+    ConsoleSandbox sandbox;
+    HttpsServer server;
+    Quillmarsh window;
+};
+
+} // namespace
+
+TEST_F(LoadWithServer, FirstStartDownloadsTheServerListAndListens) {
+    window.Form1_Load();
+
+    EXPECT_EQ(window.loadAttempts, 0);
+    EXPECT_EQ(CorvaneRMS::ReadData("serverList"), "A:1:2,B:3:4");
+    EXPECT_EQ(window.cboSv->count(), 2);
+    EXPECT_EQ(window.accountBindingSource->rowCount(), 0);
+    EXPECT_TRUE(window.txtW->text().isEmpty());
+    EXPECT_TRUE(window.txtH->text().isEmpty());
+    EXPECT_EQ(Quillmarsh::clientWidth, -1);
+    EXPECT_EQ(Quillmarsh::clientHeight, -1);
+    expectMapNamesOnce();
+    EXPECT_TRUE(MessageBox::takeShown().empty());
+    EXPECT_TRUE(somethingListensOnGamePort());
+}
+
+TEST_F(LoadWithServer, AnEmptyAccountRecordAddsNoRowAndKeepsTheRecords) {
+    CorvaneRMS::SaveData("serverList", "Alpha:1:2");
+    CorvaneRMS::SaveData("account", "");
+    CorvaneRMS::SaveData("size", "800|600");
+
+    window.Form1_Load();
+
+    EXPECT_EQ(window.loadAttempts, 0);
+    EXPECT_EQ(window.accountBindingSource->rowCount(), 0);
+    EXPECT_EQ(CorvaneRMS::ReadData("serverList"), "Alpha:1:2");
+    EXPECT_EQ(CorvaneRMS::ReadData("account"), "");
+    EXPECT_EQ(CorvaneRMS::ReadData("size"), "800|600");
+    EXPECT_TRUE(server.requests().empty());
+    EXPECT_TRUE(somethingListensOnGamePort());
+}
+
+TEST_F(LoadWithServer, AShortLineKeepsItsRowsCopiesTheRecordsAndTheSecondRunStartsAfresh) {
+    CorvaneRMS::SaveData("serverList", "Alpha:1:2");
+    const std::string accounts = "an|pw|Alpha|one\nbo|pv|Alpha|two\ncy|pu";
+    CorvaneRMS::SaveData("account", accounts);
+    CorvaneRMS::SaveData("size", "800|600");
+
+    window.Form1_Load();
+
+    EXPECT_EQ(window.loadAttempts, 1);
+    const auto rows = window.accountBindingSource->rows();
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[1].Note, "two");
+    EXPECT_EQ(rows[2].Username, "cy");
+    EXPECT_EQ(rows[2].Password, "pu");
+    EXPECT_FALSE(rows[2].Server);
+    EXPECT_EQ(Quillmarsh::clientWidth, -1) << "the first run failed before the size was read";
+    EXPECT_EQ(CorvaneRMS::ReadData("serverList"), "A:1:2,B:3:4") << "the second run downloads it again";
+    EXPECT_FALSE(CorvaneRMS::ReadData("account"));
+    EXPECT_FALSE(CorvaneRMS::ReadData("size"));
+    EXPECT_EQ(window.cboSv->count(), 2);
+    expectMapNamesOnce();
+    EXPECT_TRUE(somethingListensOnGamePort());
+
+    ASSERT_EQ(backupCount(sandbox), 1);
+    for (const auto& copy : fs::directory_iterator(sandbox.storeFolder())) {
+        if (copy.is_directory()) {
+            EXPECT_TRUE(fs::exists(copy.path() / "account"));
+            EXPECT_TRUE(fs::exists(copy.path() / "size"));
+        }
+    }
 }
