@@ -153,11 +153,12 @@ TEST_F(Programs, ListingKnowsAStartedClientByItsNameWithoutExtension) {
 }
 
 TEST_F(Programs, AProgramRunByAnInterpreterIsKnownByItsFirstArgument) {
-    const ChildProcess underInterpreter({R"(C:\Games\Jorra V2.4.3 Brenwick.exe)", "3600"}, -1, "sleep");
+    const ChildProcess underInterpreter(
+        {"bash", "-c", R"(exec -a 'C:\Games\Jorra V2.4.3 Brenwick.exe' sleep 3600)"});
 
-    const std::optional<ProcessInfo> client = listed(underInterpreter.pid());
-    ASSERT_TRUE(client.has_value());
-    EXPECT_EQ(client->name, "sleep");
+    std::optional<ProcessInfo> client;
+    ASSERT_TRUE(
+        waitUntil([&] { return (client = listed(underInterpreter.pid())) && client->name == "sleep"; }));
     EXPECT_EQ(client->argv0Name, "Jorra V2.4.3 Brenwick");
     EXPECT_TRUE(platform::nameContains(*client, "Jorra V2.4.3 Brenwick"));
 }

@@ -11,9 +11,10 @@
 
 extern char** environ;
 
-ChildProcess::ChildProcess(const std::vector<std::string>& argv, int descriptor3,
-                           const std::string& program) {
-    std::vector<std::string> words = argv;
+ChildProcess::ChildProcess(const std::vector<std::string>& argv, int descriptor3) {
+    // setpriv sets the signal for the parent's end and then becomes the program.
+    std::vector<std::string> words = {"setpriv", "--pdeathsig", "TERM", "--"};
+    words.insert(words.end(), argv.begin(), argv.end());
     std::vector<char*> pointers;
     for (std::string& word : words) {
         pointers.push_back(word.data());
@@ -27,11 +28,10 @@ ChildProcess::ChildProcess(const std::vector<std::string>& argv, int descriptor3
         ::posix_spawn_file_actions_adddup2(&actions, descriptor3, 3);
     }
     ::posix_spawn_file_actions_addclosefrom_np(&actions, descriptor3 >= 0 ? 4 : 3);
-    const std::string& path = program.empty() ? words.front() : program;
-    const int rc = ::posix_spawnp(&pid_, path.c_str(), &actions, nullptr, pointers.data(), environ);
+    const int rc = ::posix_spawnp(&pid_, "setpriv", &actions, nullptr, pointers.data(), environ);
     ::posix_spawn_file_actions_destroy(&actions);
     if (rc != 0) {
-        throw std::runtime_error("cannot start " + path);
+        throw std::runtime_error("cannot start " + argv.front());
     }
 }
 
