@@ -13,10 +13,20 @@
 
 #include <gtest/gtest.h>
 
+#include "network/ISession.h"
+#include "network/SessionManager.h"
+
+#include <QCoreApplication>
+
 #include <arpa/inet.h>
+#include <chrono>
+#include <csignal>
 #include <netinet/in.h>
+#include <spawn.h>
 #include <stdexcept>
 #include <sys/socket.h>
+#include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -224,4 +234,108 @@ TEST_F(LoadWithServer, AShortLineKeepsItsRowsCopiesTheRecordsAndTheSecondRunStar
             EXPECT_TRUE(fs::exists(copy.path() / "size"));
         }
     }
+}
+
+namespace {
+
+// Three simulated game clients under the client's file name, started by the test, never by the tool.
+class NamedClients {
+public:
+    explicit NamedClients(const fs::path& folder) {
+        const fs::path program = folder / "Jorra V2.4.3 Brenwick.exe";
+        fs::copy_file(SIM_CLIENT_PATH, program);
+        for (int i = 0; i < 3; ++i) {
+            const std::string log =
+                "QM_SIM_LOG=" + (folder / ("client" + std::to_string(i) + ".log")).string();
+            std::vector<std::string> environment = {log, "QM_SIM_CONNECT_TIMEOUT_MS=30000"};
+            std::vector<char*> envp;
+            for (std::string& entry : environment) {
+                envp.push_back(entry.data());
+            }
+            envp.push_back(nullptr);
+            std::string name = program.string();
+            char* argv[] = {name.data(), nullptr};
+            pid_t pid = -1;
+            if (::posix_spawn(&pid, name.c_str(), nullptr, nullptr, argv, envp.data()) == 0) {
+                pids.push_back(pid);
+            }
+        }
+    }
+    ~NamedClients() {
+        for (const pid_t pid : pids) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, nullptr, 0);
+        }
+    }
+
+    // How each client ended: the signal that ended it, 0 for an exit, -1 when it still runs at the
+    // deadline.
+    std::vector<int> endings() {
+        std::vector<int> result;
+        for (pid_t& pid : pids) {
+            int status = 0;
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+            pid_t done = 0;
+            while ((done = ::waitpid(pid, &status, WNOHANG)) == 0 &&
+                   std::chrono::steady_clock::now() < deadline) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+            if (done == pid) {
+                result.push_back(WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+                pid = -1;
+            } else {
+                result.push_back(-1);
+            }
+        }
+        std::erase(pids, -1);
+        return result;
+    }
+
+private:
+    std::vector<pid_t> pids;
+};
+
+std::size_t keyedSessions() {
+    std::lock_guard guard(SessionManager::gI().sessionsLock);
+    std::size_t keyed = 0;
+    for (const auto& session : SessionManager::gI().sessions) {
+        keyed += session->sentKey() ? 1 : 0;
+    }
+    return keyed;
+}
+
+} // namespace
+
+TEST_F(Lifecycle, ClosingKillsTheClientsFirstThenEndsWithExitCodeZero) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    CorvaneRMS::SaveData("serverList", "");
+    // The case runs again in the child that closes the window; the clients belong to the parent.
+    const bool inChild = std::getenv("QM_CLOSING_CHILD") != nullptr;
+    std::optional<NamedClients> clients;
+    if (!inChild) {
+        clients.emplace(sandbox.root());
+        ::setenv("QM_CLOSING_CHILD", "1", 1);
+        ::setenv("TMPDIR", sandbox.root().c_str(), 1);
+    }
+
+    EXPECT_EXIT(
+        {
+            Quillmarsh window;
+            window.Form1_Load();
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+            while (keyedSessions() < 3 && std::chrono::steady_clock::now() < deadline) {
+                QCoreApplication::processEvents();
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+            if (keyedSessions() < 3) {
+                std::fputs("the clients never connected\n", stderr);
+                std::_Exit(2);
+            }
+            window.close();
+            std::_Exit(3);
+        },
+        ::testing::ExitedWithCode(0), "");
+
+    // Killed, not let go: a client whose session ends first leaves by itself with exit code 0.
+    EXPECT_EQ(clients->endings(), (std::vector<int>{SIGKILL, SIGKILL, SIGKILL}));
 }
