@@ -1,5 +1,7 @@
 #include "console/DesignScale.h"
 
+#include <QApplication>
+#include <QFontDatabase>
 #include <QFontMetricsF>
 
 #include <cmath>
@@ -33,8 +35,11 @@ QSize DesignScale::size(int width, int height) const {
 }
 
 QFont designFont(double points) {
-    QFont font(QStringLiteral("Microsoft Sans Serif"));
+    static const QString family = QStringLiteral("Microsoft Sans Serif");
+    // Asking the font configuration for a family it lacks costs a slow search for a substitute; the
+    // toolkit's own sans-serif font is the closest match it would find anyway.
+    static const bool present = QFontDatabase::hasFamily(family);
+    QFont font = present ? QFont(family) : QApplication::font();
     font.setPointSizeF(points);
-    font.setStyleHint(QFont::SansSerif);
     return font;
 }
