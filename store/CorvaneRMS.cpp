@@ -3,7 +3,7 @@
 #include "platform/ComputerName.h"
 #include "platform/UserFolders.h"
 #include "store/RecordFiles.h"
-#include "store/Utf8.h"
+#include "text/Utf8.h"
 
 #include <cerrno>
 #include <filesystem>
@@ -90,7 +90,7 @@ std::optional<std::string> CorvaneRMS::ReadData(const std::string& name) noexcep
         if (!plain) {
             return std::nullopt;
         }
-        return store::toValidUtf8(std::string(plain->begin(), plain->end()));
+        return text::toValidUtf8(std::string(plain->begin(), plain->end()));
     } catch (...) {
         return std::nullopt;
     }

@@ -1,4 +1,4 @@
-#include "store/Utf8.h"
+#include "text/Utf8.h"
 
 #include <gtest/gtest.h>
 
@@ -19,6 +19,11 @@ TEST(Utf8, EachMaximalInvalidSubpartBecomesOneReplacementCharacter) {
         {"\xED\xA0\x80", "\uFFFD\uFFFD\uFFFD"},           // surrogate
         {"\xF4\x90\x80\x80", "\uFFFD\uFFFD\uFFFD\uFFFD"}, // past U+10FFFF
         {"\xFF\xFE", "\uFFFD\uFFFD"},
+        // Long runs of ASCII, which are checked a word at a time, around characters and faults.
+        {"0123456789abcdef\xC3\xA0"
+         "0123456789abcdef\xFF"
+         "0123456789abcdef",
+         "0123456789abcdef\u00E00123456789abcdef\uFFFD0123456789abcdef"},
         // The example of the Unicode standard's chapter 3 on maximal subparts.
         {"a\xF1\x80\x80\xE1\x80\xC2"
          "b\x80"
@@ -27,7 +32,9 @@ TEST(Utf8, EachMaximalInvalidSubpartBecomesOneReplacementCharacter) {
          "a\uFFFD\uFFFD\uFFFDb\uFFFDc\uFFFD\uFFFDd"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(store::toValidUtf8(c.bytes), c.text) << ::testing::PrintToString(std::string(c.bytes));
+        EXPECT_EQ(text::toValidUtf8(c.bytes), c.text) << ::testing::PrintToString(std::string(c.bytes));
+        EXPECT_EQ(text::isValidUtf8(c.bytes), c.bytes == c.text)
+            << ::testing::PrintToString(std::string(c.bytes));
     }
 }
 
