@@ -32,7 +32,7 @@ TEST_F(RecordFault, SaveIntoAFolderThatCannotBeWrittenKeepsTheEarlierRecord) {
     CorvaneRMS::SaveData("account", "earlier");
     // Only the folder stands in the way: writing the file in place would get through.
     fs::permissions(record("account"), fs::perms(0666));
-    fs::permissions(root, fs::perms(0755));
+    fs::permissions(sandbox.root(), fs::perms(0755));
     fs::permissions(dataHome(), fs::perms(0755));
     fs::permissions(storeFolder(), fs::perms(0555));
 

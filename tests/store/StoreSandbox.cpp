@@ -7,26 +7,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-void StoreSandbox::SetUp() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "qm-store-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    root = pattern;
-    if (const char* old = std::getenv("XDG_DATA_HOME")) {
-        savedDataHome = old;
-    }
-    ::setenv("XDG_DATA_HOME", dataHome().c_str(), 1);
-}
-
-void StoreSandbox::TearDown() {
-    if (savedDataHome) {
-        ::setenv("XDG_DATA_HOME", savedDataHome->c_str(), 1);
-    } else {
-        ::unsetenv("XDG_DATA_HOME");
-    }
-    std::error_code ignored;
-    std::filesystem::remove_all(root, ignored);
-}
-
 std::set<std::string> StoreSandbox::storeEntries() const {
     std::set<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(storeFolder())) {
