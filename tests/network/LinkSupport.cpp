@@ -1,77 +1,30 @@
-#include "TestSupport.h"
+#include "LinkSupport.h"
 
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-#include <cstdio>
-#include <cstdlib>
 #include <dirent.h>
-#include <fcntl.h>
 #include <fstream>
-#include <netinet/in.h>
 #include <poll.h>
-#include <sstream>
 #include <sys/socket.h>
-#include <thread>
 #include <unistd.h>
 
 namespace testsupport {
 
-bool waitFor(const std::function<bool()>& predicate, std::chrono::milliseconds timeout) {
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    while (!predicate()) {
-        if (std::chrono::steady_clock::now() >= deadline)
-            return predicate();
-        std::this_thread::sleep_for(2ms);
-    }
-    return true;
-}
-
-CapturedStdout::CapturedStdout() {
-    char name[] = "/tmp/qm-stdout-XXXXXX";
-    const int fd = ::mkstemp(name);
-    path = name;
-    std::fflush(stdout);
-    savedStdout = ::dup(STDOUT_FILENO);
-    ::dup2(fd, STDOUT_FILENO);
-    ::close(fd);
-}
-
-CapturedStdout::~CapturedStdout() {
-    std::fflush(stdout);
-    ::dup2(savedStdout, STDOUT_FILENO);
-    ::close(savedStdout);
-    ::unlink(path.c_str());
-}
-
-std::string CapturedStdout::text() const {
-    std::fflush(stdout);
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream content;
-    content << in.rdbuf();
-    return content.str();
-}
-
-std::vector<std::string> CapturedStdout::lines() const {
-    std::vector<std::string> out;
-    std::istringstream in(text());
-    for (std::string line; std::getline(in, line);)
-        out.push_back(line);
-    return out;
-}
-
 int threadsNamed(const std::string& name) {
     int count = 0;
     DIR* tasks = ::opendir("/proc/self/task");
-    if (!tasks)
+    if (!tasks) {
         return -1;
+    }
     while (const dirent* entry = ::readdir(tasks)) {
-        if (entry->d_name[0] == '.')
+        if (entry->d_name[0] == '.') {
             continue;
+        }
         std::ifstream comm(std::string("/proc/self/task/") + entry->d_name + "/comm");
         std::string threadName;
-        if (std::getline(comm, threadName) && threadName == name)
+        if (std::getline(comm, threadName) && threadName == name) {
             ++count;
+        }
     }
     ::closedir(tasks);
     return count;
@@ -80,38 +33,23 @@ int threadsNamed(const std::string& name) {
 int openDescriptors() {
     int count = 0;
     DIR* fds = ::opendir("/proc/self/fd");
-    if (!fds)
+    if (!fds) {
         return -1;
-    while (const dirent* entry = ::readdir(fds))
-        if (entry->d_name[0] != '.')
+    }
+    while (const dirent* entry = ::readdir(fds)) {
+        if (entry->d_name[0] != '.') {
             ++count;
+        }
+    }
     ::closedir(fds);
     return count - 1; // the listing's own descriptor
 }
 
-std::shared_ptr<SessionAcceptHandler> toolAcceptHandler() {
-    auto handler = std::make_shared<SessionAcceptHandler>();
-    handler->initAction = SessionAcceptHandler::onSessionInit;
-    handler->disconnectAction = SessionAcceptHandler::onSessionDisconnect;
-    return handler;
-}
-
-int freePort() {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in where{};
-    where.sin_family = AF_INET;
-    where.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd, reinterpret_cast<sockaddr*>(&where), sizeof where);
-    socklen_t length = sizeof where;
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&where), &length);
-    ::close(fd);
-    return ntohs(where.sin_port);
-}
-
 ByteArray bytes(std::initializer_list<int> values) {
     ByteArray out;
-    for (int v : values)
+    for (int v : values) {
         out.push_back(static_cast<sbyte>(v));
+    }
     return out;
 }
 
