@@ -1,3 +1,4 @@
+#include "FailingListing.h"
 #include "StoreSandbox.h"
 
 #include "store/CorvaneRMS.h"
@@ -73,6 +74,23 @@ TEST_F(RecordFault, SaveFailingHalfWayKeepsTheEarlierRecordAndLeavesNoTemporaryF
     EXPECT_TRUE(exitedCleanly(status));
     EXPECT_EQ(CorvaneRMS::ReadData("account"), "earlier");
     EXPECT_EQ(storeEntries(), std::set<std::string>{"account"});
+}
+
+TEST_F(RecordFault, ListingThatFailsPartWayStillDeletesWhatItListed) {
+    for (const char* name : {"serverList", "account", "size"}) {
+        CorvaneRMS::SaveData(name, "text");
+    }
+    fs::create_directories(storeFolder() / "backup");
+
+    {
+        const FailingListing failing(1);
+        CorvaneRMS::DeleteAllData();
+    }
+
+    // The listing order is the file system's: whichever entry came first, only it may be gone.
+    const auto left = storeEntries();
+    EXPECT_TRUE(left.contains("backup"));
+    EXPECT_EQ(left.size(), 3u) << "of the first entry listed, a file is deleted and a folder kept";
 }
 
 TEST_F(RecordFault, NamesWithAFolderPartAreRefused) {
