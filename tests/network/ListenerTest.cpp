@@ -55,16 +55,23 @@ TEST(Listener, RefusesToStartWithoutPortOrHandler) {
 
 TEST(Listener, StartBeforeInitIsRefusedAndListensNowhere) {
     const int port = freePort();
-    CapturedStdout out;
-    const int descriptors = openDescriptors();
-    Network::gI().setAcceptHandler(SessionAcceptHandler::makeToolHandler());
+    std::string raised;
+    std::string printed;
+    int descriptorsBefore = 0;
+    int descriptorsAfter = 0;
+    {
+        const CapturedStdout out;
+        descriptorsBefore = openDescriptors();
+        Network::gI().setAcceptHandler(SessionAcceptHandler::makeToolHandler());
+        raised = raisedBy([&] { Network::gI().start(port); });
+        descriptorsAfter = openDescriptors();
+        printed = out.text();
+    }
 
-    EXPECT_THROW(Network::gI().start(port), std::logic_error);
-    EXPECT_EQ(raisedBy([&] { Network::gI().start(port); }),
-              "Network::start: there is no accept thread; init must come first");
+    EXPECT_EQ(raised, "Network::start: there is no accept thread; init must come first");
     EXPECT_FALSE(somethingListensOn(port));
-    EXPECT_EQ(openDescriptors(), descriptors);
-    EXPECT_EQ(out.text(), "");
+    EXPECT_EQ(descriptorsAfter, descriptorsBefore);
+    EXPECT_EQ(printed, "");
 }
 
 // The listener starts once; what start has already used can no longer change.

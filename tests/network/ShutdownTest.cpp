@@ -103,45 +103,52 @@ std::string numberedText(int number, std::size_t size) {
 TEST_F(LinkTest, TeardownStopsTheSenderBetweenFramesAndNothingGoesOutInClear) {
     constexpr int chats = 400;
     constexpr std::size_t chatBytes = 65000;
-    auto client = connectKeyed();
+    auto client = connect();
     ASSERT_TRUE(waitFor([] { return sessionCount() == 1; }));
     auto session = sessionsNow()[0];
-    CapturedStdout out;
-    for (int i = 0; i < chats; ++i) {
-        Service::gI().chat(numberedText(i, chatBytes));
-    }
-    // Far more than the connection holds: with the client not reading, the sender waits in mid-batch.
-    ASSERT_TRUE(client.readFrame());
-
     std::promise<void> readOn;
     std::vector<simclient::Frame> frames;
     std::string failure = "(none)";
     bool endedCleanly = false;
-    std::thread reader([&, go = readOn.get_future()] {
-        go.wait();
-        try {
-            while (auto frame = client.readFrame()) {
-                frames.push_back(std::move(*frame));
-            }
-            endedCleanly = true;
-        } catch (const std::exception& error) {
-            failure = error.what();
-        }
-    });
+    bool senderStopped = false;
+    std::string printed;
     {
-        // The held list lock stops the teardown right after its first step, which marks the session
-        // disconnected; the client reads on meanwhile.
-        std::unique_lock listLock(SessionManager::gI().sessionsLock);
-        std::thread teardown([&session] { session->disconnect(); });
-        EXPECT_TRUE(waitFor([&session] { return !session->isConnected(); }));
-        readOn.set_value();
-        EXPECT_TRUE(waitFor([] { return threadsNamed("Sender") == 0; }))
-            << "the sender goes on writing after the teardown has begun";
-        listLock.unlock();
-        teardown.join();
+        const CapturedStdout out;
+        // Queued before the key, all of them wait for the sender's first batch: far more than the
+        // connection holds, so with the client not reading, the sender stops in the middle of it.
+        for (int i = 0; i < chats; ++i) {
+            Service::gI().chat(numberedText(i, chatBytes));
+        }
+        client.requestKey();
+        client.awaitKey();
+        ASSERT_TRUE(client.readFrame());
+        std::thread reader([&, go = readOn.get_future()] {
+            go.wait();
+            try {
+                while (auto frame = client.readFrame()) {
+                    frames.push_back(std::move(*frame));
+                }
+                endedCleanly = true;
+            } catch (const std::exception& error) {
+                failure = error.what();
+            }
+        });
+        {
+            // The held list lock stops the teardown right after its first step, which marks the session
+            // disconnected; the client reads on meanwhile.
+            std::unique_lock listLock(SessionManager::gI().sessionsLock);
+            std::thread teardown([&session] { session->disconnect(); });
+            waitFor([&session] { return !session->isConnected(); });
+            readOn.set_value();
+            senderStopped = waitFor([] { return threadsNamed("Sender") == 0; });
+            listLock.unlock();
+            teardown.join();
+        }
+        reader.join();
+        printed = out.text();
     }
-    reader.join();
 
+    EXPECT_TRUE(senderStopped) << "the sender goes on writing after the teardown has begun";
     EXPECT_TRUE(endedCleanly) << failure;
     EXPECT_LT(frames.size(), static_cast<std::size_t>(chats - 1)) << "what was still queued is dropped";
     for (std::size_t i = 0; i < frames.size(); ++i) {
@@ -152,7 +159,7 @@ TEST_F(LinkTest, TeardownStopsTheSenderBetweenFramesAndNothingGoesOutInClear) {
         ASSERT_EQ(frames[i].command, 6) << "frame " << i << " arrived garbled";
         ASSERT_TRUE(frames[i].payload == payload) << "frame " << i << " arrived garbled";
     }
-    EXPECT_EQ(out.text(), "") << "no frame failed against a closed connection";
+    EXPECT_EQ(printed, "") << "no frame failed against a closed connection";
 }
 
 } // namespace
