@@ -7,6 +7,7 @@
 #include "network/SessionManager.h"
 #include "sim-client/GameLink.h"
 #include "support/ChildProcess.h"
+#include "support/Forked.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +15,6 @@
 #include <fstream>
 #include <netinet/in.h>
 #include <sys/socket.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace testsupport;
@@ -111,30 +111,15 @@ TEST(Listener, PortInUseEndsTheProcessWithExitCodeZero) {
     ::getsockname(taken, reinterpret_cast<sockaddr*>(&where), &length);
     const int port = ntohs(where.sin_port);
 
-    int out[2];
-    ASSERT_EQ(::pipe(out), 0);
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        ::dup2(out[1], STDOUT_FILENO);
+    const auto run = runForked([port] {
         Network::gI().init().setAcceptHandler(SessionAcceptHandler::makeToolHandler());
         Network::gI().start(port);
         std::_Exit(3); // not reached when the failure ends the process as it should
-    }
-    ::close(out[1]);
-    std::string printed;
-    char chunk[256];
-    for (ssize_t n; (n = ::read(out[0], chunk, sizeof chunk)) > 0;) {
-        printed.append(chunk, static_cast<std::size_t>(n));
-    }
-    ::close(out[0]);
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    });
     ::close(taken);
 
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
-    EXPECT_EQ(printed, "Error initializing server at port " + std::to_string(port) + "\n\n");
+    EXPECT_TRUE(run.exitedWith(0)) << "wait status " << run.status;
+    EXPECT_EQ(run.output, "Error initializing server at port " + std::to_string(port) + "\n\n");
 }
 
 // The whole road on the real port: the listener, a simulated game client program and the command set.

@@ -2,6 +2,7 @@
 #include "LinkSupport.h"
 #include "network/ArrayCast.h"
 #include "support/CaseName.h"
+#include "support/Forked.h"
 
 #include <gtest/gtest.h>
 
@@ -12,8 +13,6 @@
 #include <stdexcept>
 #include <string>
 #include <sys/mman.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace {
 
@@ -90,9 +89,7 @@ void PrintTo(const RefusalCase& c, std::ostream* out) {
 class WriterRefusal : public ::testing::TestWithParam<RefusalCase> {};
 
 TEST_P(WriterRefusal, ThrowsAndLeavesTheWriterAsItWas) {
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
+    const auto run = testsupport::runForked([this] {
         myWriter writer;
         writer.writeByte(7);
         try {
@@ -101,10 +98,8 @@ TEST_P(WriterRefusal, ThrowsAndLeavesTheWriterAsItWas) {
             std::_Exit(writer.getPosition() == 1 && writer.getCapacity() == 2048 ? 0 : 2);
         }
         std::_Exit(1);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "wait status " << status;
+    });
+    EXPECT_TRUE(run.exitedWith(0)) << "wait status " << run.status;
 }
 
 // A text of 2 GiB without the memory: untouched anonymous pages all read as the one zero page.

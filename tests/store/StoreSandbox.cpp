@@ -4,7 +4,6 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
-#include <sys/wait.h>
 #include <unistd.h>
 
 std::set<std::string> StoreSandbox::storeEntries() const {
@@ -36,15 +35,4 @@ std::string StoreSandbox::scramble(const std::string& bytes, const std::string& 
         out[i] = static_cast<char>(out[i] ^ key[i % key.size()]);
     }
     return out;
-}
-
-int StoreSandbox::inChild(const std::function<void()>& body) {
-    const pid_t child = ::fork();
-    if (child == 0) {
-        body();
-        ::_exit(0);
-    }
-    int status = -1;
-    ::waitpid(child, &status, 0);
-    return status;
 }

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <functional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -25,8 +24,6 @@ protected:
     // The store key of this machine under the given prefix.
     static std::string keyWith(std::string_view prefix);
     static std::string scramble(const std::string& bytes, const std::string& key);
-    // Runs body in a forked child that ends right after it; gives the child's wait status.
-    static int inChild(const std::function<void()>& body);
 
     testsupport::Sandbox sandbox;
 };
