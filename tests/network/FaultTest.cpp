@@ -50,6 +50,17 @@ struct PairedSession {
     std::shared_ptr<Session> session;
 };
 
+// Runs the call with its n-th allocation failing; true when that failure came out of it.
+bool failsAt(long n, const std::function<void()>& call) {
+    try {
+        const FailingAllocation failure(n);
+        call();
+    } catch (const std::bad_alloc&) {
+        return true;
+    }
+    return false;
+}
+
 TEST_F(LinkTest, AcceptedConnectionWhoseSocketCannotBeMadeIsClosed) {
     sockaddr_in where{};
     where.sin_family = AF_INET;
@@ -129,13 +140,7 @@ TEST_F(LinkTest, CollectorThatCannotBeStartedCanBeStartedLater) {
     for (long n = 1;; ++n) {
         SCOPED_TRACE(n);
         PairedSession paired;
-        bool failed = false;
-        try {
-            const FailingAllocation failure(n);
-            paired.session->startCollect();
-        } catch (const std::bad_alloc&) {
-            failed = true;
-        }
+        const bool failed = failsAt(n, [&paired] { paired.session->startCollect(); });
         if (failed) {
             EXPECT_NO_THROW(paired.session->startCollect());
         }
@@ -152,13 +157,7 @@ TEST_F(LinkTest, SenderThatCannotBeMadeEndsTheSession) {
     for (long n = 1;; ++n) {
         SCOPED_TRACE(n);
         PairedSession paired;
-        bool failed = false;
-        try {
-            const FailingAllocation failure(n);
-            paired.session->setSentKey(true);
-        } catch (const std::bad_alloc&) {
-            failed = true;
-        }
+        const bool failed = failsAt(n, [&paired] { paired.session->setSentKey(true); });
         if (failed) {
             EXPECT_FALSE(paired.session->isConnected())
                 << "keyed without a sender, it would swallow commands";
