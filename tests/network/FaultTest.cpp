@@ -75,7 +75,7 @@ TEST_F(LinkTest, AcceptedConnectionWhoseSocketCannotBeMadeIsClosed) {
     {
         // Armed only now, nothing of the test allocates until it is over: the failure meets the accept
         // thread as it takes the new connection over.
-        const FailingAllocation failure(1);
+        const FailingAllocation failure(1, FailingAllocation::Counted::inEveryThread);
         connected = ::connect(fd, reinterpret_cast<const sockaddr*>(&where), sizeof where);
         pollfd closed{fd, POLLIN, 0};
         ready = ::poll(&closed, 1, 10000);
