@@ -1,7 +1,5 @@
 #include "network/myWriter.h"
 
-#include "text/Utf8.h"
-
 #include <algorithm>
 #include <limits>
 #include <stdexcept>
@@ -11,6 +9,10 @@ namespace {
 
 sbyte low8(std::int32_t v) {
     return static_cast<sbyte>(v & 0xFF);
+}
+
+[[noreturn]] void refuseText(std::size_t bytes) {
+    throw std::length_error("a text of " + std::to_string(bytes) + " bytes does not fit its count");
 }
 
 constexpr auto largestCapacity = static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max());
@@ -58,11 +60,18 @@ void myWriter::writeInt(std::int32_t value) {
 }
 
 void myWriter::writeUTF(std::string_view text) {
-    std::string repaired;
     // Repairing never shortens a text, so one already too long is refused before it is read.
-    const std::string_view utf8 = text.size() > maxUtfBytes ? text : text::asValidUtf8(text, repaired);
+    if (text.size() > maxUtfBytes) {
+        refuseText(text.size());
+    }
+    std::string repaired;
+    writeUTF(text::ValidUtf8::of(text, repaired));
+}
+
+void myWriter::writeUTF(text::ValidUtf8 valid) {
+    const std::string_view utf8 = valid.view();
     if (utf8.size() > maxUtfBytes) {
-        throw std::length_error("a text of " + std::to_string(utf8.size()) + " bytes does not fit its count");
+        refuseText(utf8.size());
     }
     const auto n = static_cast<std::int32_t>(utf8.size());
     writeShort(static_cast<std::int16_t>(static_cast<std::uint16_t>(n)));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "network/Bytes.h"
+#include "text/Utf8.h"
 
 #include <cstdint>
 #include <memory>
@@ -23,6 +24,8 @@ public:
     // becomes U+FFFD first; a text whose UTF-8 form is longer than maxUtfBytes throws std::length_error
     // and writes nothing.
     void writeUTF(std::string_view text);
+    // The same for a text already known to be valid, which is not looked at again.
+    void writeUTF(text::ValidUtf8 utf8);
 
     // A fresh copy of what was written, or none when nothing was: callers may scramble the copy in place.
     std::optional<ByteArray> getData() const;

@@ -68,24 +68,40 @@ Sequence sequenceAt(std::string_view bytes) {
     return {fitting > 0 ? fitting : 1, false};
 }
 
-// The length of the longest valid front of bytes. Plain ASCII, the usual case, goes eight bytes a step.
-std::size_t validFront(std::string_view bytes) {
-    constexpr std::uint64_t highBits = 0x8080808080808080;
+// The length of the plain ASCII front of bytes, the usual case: it is looked at a block at a time, a
+// loop the compiler turns into vector instructions.
+std::size_t asciiFront(std::string_view bytes) {
+    using Lanes = std::uint64_t __attribute__((vector_size(16)));
+    constexpr std::size_t block = 8 * sizeof(Lanes);
     std::size_t i = 0;
-    while (i < bytes.size()) {
-        std::uint64_t word = 0;
-        if (bytes.size() - i >= sizeof word) {
-            std::memcpy(&word, bytes.data() + i, sizeof word);
-            if ((word & highBits) == 0) {
-                i += sizeof word;
-                continue;
-            }
+    for (; bytes.size() - i >= block; i += block) {
+        Lanes seen{};
+#pragma GCC unroll 8
+        for (std::size_t j = 0; j < block; j += sizeof(Lanes)) {
+            Lanes lanes;
+            std::memcpy(&lanes, bytes.data() + i + j, sizeof lanes);
+            seen |= lanes;
         }
+        if (((seen[0] | seen[1]) & 0x8080808080808080) != 0) {
+            break;
+        }
+    }
+    while (i < bytes.size() && static_cast<unsigned char>(bytes[i]) < 0x80) {
+        ++i;
+    }
+    return i;
+}
+
+// The length of the longest valid front of bytes.
+std::size_t validFront(std::string_view bytes) {
+    std::size_t i = asciiFront(bytes);
+    while (i < bytes.size()) {
         const Sequence sequence = sequenceAt(bytes.substr(i));
         if (!sequence.valid) {
             return i;
         }
         i += sequence.length;
+        i += asciiFront(bytes.substr(i));
     }
     return i;
 }
@@ -112,12 +128,23 @@ std::string toValidUtf8(std::string_view bytes) {
     }
 }
 
-std::string_view asValidUtf8(std::string_view bytes, std::string& storage) {
+ValidUtf8 ValidUtf8::of(std::string_view bytes, std::string& storage) {
     if (isValidUtf8(bytes)) {
-        return bytes;
+        return ValidUtf8(bytes);
     }
     storage = toValidUtf8(bytes);
-    return storage;
+    return ValidUtf8(storage);
+}
+
+ValidUtf8 ValidUtf8::cutAt(std::size_t limit) const {
+    if (bytes.size() <= limit) {
+        return *this;
+    }
+    std::size_t end = limit;
+    while (end > 0 && (static_cast<unsigned char>(bytes[end]) & 0xC0) == 0x80) {
+        --end;
+    }
+    return ValidUtf8(bytes.substr(0, end));
 }
 
 } // namespace text

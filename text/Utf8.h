@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -13,7 +14,21 @@ bool isValidUtf8(std::string_view bytes);
 // Never fails.
 std::string toValidUtf8(std::string_view bytes);
 
-// The bytes themselves when they are valid UTF-8, else their repaired copy, kept in storage.
-std::string_view asValidUtf8(std::string_view bytes, std::string& storage);
+// A text known to be valid UTF-8: it is made only by checking or repairing, so whoever takes one need
+// not look at its bytes again.
+class ValidUtf8 {
+public:
+    // The bytes themselves when they are valid, else their repaired copy, kept in storage.
+    static ValidUtf8 of(std::string_view bytes, std::string& storage);
+
+    std::string_view view() const { return bytes; }
+    // The longest front of at most limit bytes that ends between two characters.
+    ValidUtf8 cutAt(std::size_t limit) const;
+
+private:
+    explicit ValidUtf8(std::string_view valid) : bytes(valid) {}
+
+    std::string_view bytes;
+};
 
 } // namespace text
