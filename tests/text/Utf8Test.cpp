@@ -38,4 +38,30 @@ TEST(Utf8, EachMaximalInvalidSubpartBecomesOneReplacementCharacter) {
     }
 }
 
+// Long runs of ASCII are looked at a block at a time: a fault is found wherever it stands in a block.
+TEST(Utf8, FaultAnywhereInALongAsciiRunIsFound) {
+    const std::string plain(520, 'a');
+    EXPECT_TRUE(text::isValidUtf8(plain));
+    for (std::size_t at : {0, 1, 127, 128, 129, 255, 256, 300, 511, 519}) {
+        std::string bytes = plain;
+        bytes[at] = '\xFF';
+        EXPECT_FALSE(text::isValidUtf8(bytes)) << at;
+        EXPECT_EQ(text::toValidUtf8(bytes), plain.substr(0, at) + "\uFFFD" + plain.substr(at + 1)) << at;
+    }
+}
+
+TEST(Utf8, ValidTextIsCutBetweenCharacters) {
+    std::string storage;
+    const auto valid = text::ValidUtf8::of("ab\xE1\xBA\xBF"
+                                           "c",
+                                           storage);
+    EXPECT_TRUE(storage.empty()) << "a valid text is not copied";
+    EXPECT_EQ(valid.cutAt(6).view(), "ab\xE1\xBA\xBF"
+                                     "c");
+    EXPECT_EQ(valid.cutAt(5).view(), "ab\xE1\xBA\xBF");
+    EXPECT_EQ(valid.cutAt(4).view(), "ab");
+    EXPECT_EQ(valid.cutAt(2).view(), "ab");
+    EXPECT_EQ(text::ValidUtf8::of("a\xFF", storage).view(), "a\uFFFD");
+}
+
 } // namespace
