@@ -26,8 +26,9 @@ struct KeyText {
 };
 
 KeyText& keyText() {
-    static KeyText key;
-    return key;
+    // Never destroyed: the accept thread may still make a session while the process ends.
+    static auto* key = new KeyText();
+    return *key;
 }
 
 ByteArray keyBytes() {
