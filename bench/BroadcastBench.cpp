@@ -112,10 +112,7 @@ std::vector<std::uint8_t> largeChatFrame() {
 std::uint16_t startListener() {
     RunFlag::bind(running);
     const std::uint16_t port = loopback::freePort();
-    auto handler = std::make_shared<SessionAcceptHandler>();
-    handler->initAction = SessionAcceptHandler::onSessionInit;
-    handler->disconnectAction = SessionAcceptHandler::onSessionDisconnect;
-    Network::gI().init().setAcceptHandler(handler);
+    Network::gI().init().setAcceptHandler(SessionAcceptHandler::makeToolHandler());
     Network::gI().start(port);
     return port;
 }

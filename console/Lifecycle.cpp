@@ -3,6 +3,7 @@
 #include "console/MessageBox.h"
 #include "console/RecordBackup.h"
 #include "network/ConsoleLog.h"
+#include "network/EndProcess.h"
 #include "network/Network.h"
 #include "network/RunFlag.h"
 #include "network/SessionManager.h"
@@ -10,8 +11,6 @@
 
 #include <QCloseEvent>
 
-#include <cstdio>
-#include <cstdlib>
 
 namespace {
 
@@ -53,14 +52,12 @@ bool Quillmarsh::loadOnce() {
 
 void Quillmarsh::ActiveServerSocket() {
     try {
-        const auto handler = std::make_shared<SessionAcceptHandler>();
+        const auto handler = SessionAcceptHandler::makeToolHandler();
         Network& network = Network::gI().init();
-        handler->initAction = &SessionAcceptHandler::onSessionInit;
-        handler->disconnectAction = &SessionAcceptHandler::onSessionDisconnect;
         network.setAcceptHandler(handler);
         network.start(gamePort);
     } catch (const std::exception& error) {
-        MessageBox::show(QString::fromStdString(console::errorText(error)), "Thông báo lỗi",
+        MessageBox::show(QString::fromStdString(linklog::errorText(error)), "Thông báo lỗi",
                          MessageBox::Icon::Error);
     }
 }
@@ -68,20 +65,8 @@ void Quillmarsh::ActiveServerSocket() {
 void Quillmarsh::MyForm_FormClosing() {
     isRunning = false;
     closeClient();
-    std::vector<std::shared_ptr<ISession>> sessions;
-    {
-        std::lock_guard guard(SessionManager::gI().sessionsLock);
-        sessions = SessionManager::gI().sessions;
-    }
-    for (auto it = sessions.rbegin(); it != sessions.rend(); ++it) {
-        try {
-            (*it)->disconnect();
-            (*it)->dispose();
-        } catch (...) {
-        }
-    }
-    std::fflush(stdout);
-    std::_Exit(0);
+    SessionManager::disconnectAll();
+    endProcess();
 }
 
 void Quillmarsh::closeEvent(QCloseEvent* event) {

@@ -24,20 +24,24 @@ Collector::Links Collector::links() {
 void Collector::readUntilClosed() {
     for (;;) {
         auto [owner, in, codec, handler] = links();
-        if (!owner || !owner->isConnected() || !RunFlag::isSet())
+        if (!owner || !owner->isConnected() || !RunFlag::isSet()) {
             return;
-        if (!in || !codec)
+        }
+        if (!in || !codec) {
             throw std::logic_error("session has no stream or codec");
+        }
         const Message message = codec->readMessage(*owner, *in);
         if (message.command == IKeySessionHandler::keyCommand) {
             // The key goes out once per connection; answering again would race the "Sender" thread.
-            if (!owner->sentKey())
+            if (!owner->sentKey()) {
                 owner->sendKey();
+            }
             continue;
         }
-        console::writeLine(std::to_string(message.command));
-        if (!handler)
+        linklog::writeLine(std::to_string(message.command));
+        if (!handler) {
             throw std::logic_error("session has no message handler");
+        }
         handler->onMessage(owner, message);
     }
 }
@@ -52,8 +56,9 @@ void Collector::run() {
         Network::gI().getAcceptHandler()->sessionDisconnect(links().session);
     } catch (...) {
     }
-    if (auto owner = links().session)
+    if (auto owner = links().session) {
         owner->disconnect();
+    }
 }
 
 void Collector::close() {
@@ -63,10 +68,11 @@ void Collector::close() {
         in = input;
     }
     try {
-        if (in)
+        if (in) {
             in->close();
+        }
     } catch (const std::exception& error) {
-        console::writeLine(console::errorText(error));
+        linklog::writeLine(linklog::errorText(error));
     }
 }
 

@@ -7,7 +7,7 @@
 #include <mutex>
 #include <typeinfo>
 
-namespace console {
+namespace linklog {
 
 void writeLine(std::string_view text) {
     static std::mutex lock;
@@ -26,4 +26,4 @@ std::string errorText(const std::exception& error) {
     return text + ": " + error.what();
 }
 
-} // namespace console
+} // namespace linklog

@@ -11,5 +11,5 @@ std::shared_ptr<Controller> Controller::gI() {
 }
 
 void Controller::onMessage(const std::shared_ptr<ISession>&, const Message& message) {
-    console::writeLine(std::to_string(message.command));
+    linklog::writeLine(std::to_string(message.command));
 }

@@ -19,11 +19,12 @@ public:
 
     // Makes the accept thread; it waits until start has begun listening.
     Network& init();
-    // The IPv4 address to listen on; set before start.
+    // The IPv4 address to listen on. Setting it once start has begun throws std::logic_error.
     Network& setListenAddress(std::string address);
     INetwork& setAcceptHandler(std::shared_ptr<ISessionAcceptHandler> handler) override;
     std::shared_ptr<ISessionAcceptHandler> getAcceptHandler();
-    // Raises on a negative port or a missing accept handler; a failure to listen ends the process.
+    // Raises on a negative port or a missing accept handler, and std::logic_error when init has not made
+    // the accept thread or start has already run; a failure to listen ends the process.
     INetwork& start(std::int32_t port) override;
 
     // Body of the accept thread.
@@ -38,6 +39,7 @@ private:
     std::string listenAddress = defaultListenAddress;
     int listener = -1;
     std::int32_t port = -1;
+    bool acceptThreadMade = false;
     std::atomic<bool> started{false};
     std::promise<void> listening;
 };

@@ -27,17 +27,23 @@ void Sender::run() {
         std::unique_lock guard(lock);
         for (;;) {
             auto owner = session.lock();
-            if (!RunFlag::isSet() || !owner || !owner->isConnected())
+            if (!RunFlag::isSet() || !owner || !owner->isConnected()) {
                 return;
+            }
             std::deque<std::shared_ptr<const Message>> batch;
             batch.swap(queue);
             auto out = output;
             auto codec = sendCollect;
-            if (!out || !codec)
+            if (!out || !codec) {
                 return;
+            }
             guard.unlock();
-            for (const auto& message : batch)
-                codec->doSendMessage(*owner, *out, *message);
+            for (const auto& message : batch) {
+                // Once the teardown has begun, the rest of the batch is dropped with the queue.
+                if (!owner->writeFrame(*codec, *out, *message)) {
+                    return;
+                }
+            }
             owner.reset();
             guard.lock();
             wake.wait_for(guard, idleCheck, [this] { return !queue.empty() || session.expired(); });
@@ -52,21 +58,23 @@ void Sender::sendMessage(std::shared_ptr<const Message> message) {
         {
             std::lock_guard guard(lock);
             auto owner = session.lock();
-            if (!owner || !owner->isConnected())
+            if (!owner || !owner->isConnected()) {
                 return;
+            }
             queue.push_back(std::move(message));
         }
         // Woken after the unlock, so the thread does not wake only to wait for the lock.
         wake.notify_one();
     } catch (const std::exception& error) {
-        console::writeLine(console::errorText(error));
+        linklog::writeLine(linklog::errorText(error));
     }
 }
 
 void Sender::writeNow(const Message& message) {
     auto [owner, out, codec] = links();
-    if (owner && out && codec)
-        codec->doSendMessage(*owner, *out, message);
+    if (owner && out && codec) {
+        owner->writeFrame(*codec, *out, message);
+    }
 }
 
 void Sender::close() {
@@ -77,8 +85,9 @@ void Sender::close() {
         out = output;
     }
     wake.notify_one();
-    if (out)
+    if (out) {
         out->close();
+    }
 }
 
 void Sender::setSendCollect(std::shared_ptr<IMessageSendCollect> codec) {

@@ -20,8 +20,9 @@ public:
     void goMap(std::int32_t map);
     void delData();
     void useItem(std::int32_t item);
-    // A longer text is cut at a character boundary to maxChatBytes.
-    void chat(std::string_view utf8);
+    // Invalid UTF-8 sequences become U+FFFD; a longer text is then cut at a character boundary to
+    // maxChatBytes.
+    void chat(std::string_view text);
 
     void sendMessageAllClient(const std::shared_ptr<const Message>& message);
 

@@ -8,17 +8,22 @@
 #include <string>
 
 class Collector;
+class IMessageSendCollect;
 class Sender;
 class Socket;
+class StreamWriter;
 
 // One connected game client: its connection, its outgoing queue and "Sender" thread, its reading
 // "Collector" thread, the session key and the two flags.
 class Session : public ISession, public std::enable_shared_from_this<Session> {
 public:
-    // The key text is a setting of the link: set it before the listener starts.
+    // The key text is a setting of the link. Setting it once a session key has been built from it
+    // throws std::logic_error.
     static constexpr const char* defaultKeyText = "Kw7pZr2x";
     static void setKeyText(std::string text);
 
+    // A failure to make the sender's writer is written to the console and leaves a session that never
+    // sends; any other failure throws.
     static std::shared_ptr<Session> create(std::shared_ptr<Socket> client);
 
     ISession& setSendCollect(std::shared_ptr<IMessageSendCollect> codec) override;
@@ -33,7 +38,12 @@ public:
     void sendKey() override;
     const ByteArray& getKey() const override;
     bool sentKey() const override;
+    // A "Sender" thread that cannot be made tears the session down and throws.
     void setSentKey(bool sent) override;
+
+    // Writes one frame, unless the session is no longer connected; false then. Every frame goes through
+    // here, so the teardown can wait for the one in flight.
+    bool writeFrame(IMessageSendCollect& codec, StreamWriter& output, const Message& message);
 
 private:
     explicit Session(std::shared_ptr<Socket> client);
@@ -60,4 +70,6 @@ private:
 
     // Serialises the teardown, so the collector's own disconnect and the shutdown's never interleave.
     std::mutex teardownLock;
+    // Held while one frame is written.
+    std::mutex frameLock;
 };

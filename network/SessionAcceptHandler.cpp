@@ -5,14 +5,23 @@
 #include "network/KeyHandler.h"
 #include "network/MessageSendCollect.h"
 
+std::shared_ptr<SessionAcceptHandler> SessionAcceptHandler::makeToolHandler() {
+    auto handler = std::make_shared<SessionAcceptHandler>();
+    handler->initAction = onSessionInit;
+    handler->disconnectAction = onSessionDisconnect;
+    return handler;
+}
+
 void SessionAcceptHandler::sessionInit(const std::shared_ptr<ISession>& session) {
-    if (initAction)
+    if (initAction) {
         initAction(session);
+    }
 }
 
 void SessionAcceptHandler::sessionDisconnect(const std::shared_ptr<ISession>& session) {
-    if (disconnectAction)
+    if (disconnectAction) {
         disconnectAction(session);
+    }
 }
 
 void SessionAcceptHandler::onSessionInit(const std::shared_ptr<ISession>& session) {
@@ -23,6 +32,7 @@ void SessionAcceptHandler::onSessionInit(const std::shared_ptr<ISession>& sessio
 }
 
 void SessionAcceptHandler::onSessionDisconnect(const std::shared_ptr<ISession>& session) {
-    if (session)
+    if (session) {
         session->disconnect();
+    }
 }

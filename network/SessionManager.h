@@ -12,6 +12,10 @@ class SessionManager {
 public:
     static SessionManager& gI();
 
+    // The shutdown's walk: every listed session, from the last added to the first, is disconnected and
+    // then disposed. A failure of one step of one session is ignored and the walk goes on.
+    static void disconnectAll();
+
     std::vector<std::shared_ptr<ISession>> sessions;
     std::mutex sessionsLock;
 };

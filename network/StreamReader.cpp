@@ -17,16 +17,19 @@ bool StreamReader::fill() {
             tail = static_cast<std::size_t>(n);
             return true;
         }
-        if (n == 0)
+        if (n == 0) {
             return false;
-        if (errno != EINTR)
+        }
+        if (errno != EINTR) {
             throw std::system_error(errno, std::generic_category(), "read from client");
+        }
     }
 }
 
 sbyte StreamReader::readSByte() {
-    if (head == tail && !fill())
+    if (head == tail && !fill()) {
         throw EndOfStreamError();
+    }
     return static_cast<sbyte>(buffer[head++]);
 }
 
@@ -34,8 +37,9 @@ std::vector<std::uint8_t> StreamReader::read(std::size_t n) {
     std::vector<std::uint8_t> out;
     out.reserve(n);
     while (out.size() < n) {
-        if (head == tail && !fill())
+        if (head == tail && !fill()) {
             break;
+        }
         const std::size_t take = std::min(n - out.size(), tail - head);
         out.insert(out.end(), buffer.begin() + static_cast<std::ptrdiff_t>(head),
                    buffer.begin() + static_cast<std::ptrdiff_t>(head + take));

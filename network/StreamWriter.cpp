@@ -20,10 +20,11 @@ void StreamWriter::writeShort(std::int16_t value) {
 }
 
 void StreamWriter::write(ByteArray&& bytes) {
-    if (body.empty())
+    if (body.empty()) {
         body = std::move(bytes);
-    else
+    } else {
         body.insert(body.end(), bytes.begin(), bytes.end());
+    }
 }
 
 void StreamWriter::flush() {
@@ -40,8 +41,9 @@ void StreamWriter::flush() {
         // MSG_NOSIGNAL: a client that went away must cost an error, not the process.
         const ssize_t n = ::sendmsg(socket->fd(), &message, MSG_NOSIGNAL);
         if (n < 0) {
-            if (errno == EINTR)
+            if (errno == EINTR) {
                 continue;
+            }
             throw std::system_error(errno, std::generic_category(), "write to client");
         }
         left -= static_cast<std::size_t>(n);

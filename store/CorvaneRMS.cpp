@@ -3,10 +3,12 @@
 #include "platform/ComputerName.h"
 #include "platform/UserFolders.h"
 #include "store/RecordFiles.h"
-#include "store/Utf8.h"
+#include "text/Utf8.h"
 
+#include <atomic>
 #include <cerrno>
 #include <filesystem>
+#include <stdexcept>
 #include <sys/stat.h>
 #include <system_error>
 #include <utility>
@@ -14,6 +16,8 @@
 std::string CorvaneRMS::keyPrefix{defaultKeyPrefix};
 
 namespace {
+
+std::atomic<bool> keyBuilt{false};
 
 std::optional<std::filesystem::path> storeFolder() {
     auto base = platform::userDataFolder();
@@ -44,13 +48,17 @@ bool ensureFolder(const std::filesystem::path& folder) {
 
 } // namespace
 
-void CorvaneRMS::setKeyPrefix(std::string prefix) noexcept {
+void CorvaneRMS::setKeyPrefix(std::string prefix) {
+    if (keyBuilt) {
+        throw std::logic_error("CorvaneRMS::setKeyPrefix: the store key has already been built");
+    }
     keyPrefix = std::move(prefix);
 }
 
 const std::optional<std::string>& CorvaneRMS::storeKey() {
     // Built once, so a new computer name takes effect at the next start of the tool.
     static const std::optional<std::string> key = []() -> std::optional<std::string> {
+        keyBuilt = true;
         const auto name = platform::computerName();
         if (!name) {
             return std::nullopt;
@@ -90,7 +98,7 @@ std::optional<std::string> CorvaneRMS::ReadData(const std::string& name) noexcep
         if (!plain) {
             return std::nullopt;
         }
-        return store::toValidUtf8(std::string(plain->begin(), plain->end()));
+        return text::toValidUtf8(std::string(plain->begin(), plain->end()));
     } catch (...) {
         return std::nullopt;
     }
@@ -102,15 +110,17 @@ void CorvaneRMS::DeleteAllData() noexcept {
         if (!folder) {
             return;
         }
+        // Each file goes as it is listed, so a listing that fails part way still deletes what came before
+        // it; the first failure of either kind ends the walk. Subfolders and what they hold stay.
         std::error_code error;
-        std::vector<std::filesystem::path> files;
-        for (const auto& entry : std::filesystem::directory_iterator(*folder, error)) {
-            if (!entry.is_directory(error)) {
-                files.push_back(entry.path());
+        for (std::filesystem::directory_iterator entry(*folder, error), end; !error && entry != end;
+             entry.increment(error)) {
+            // A link to nowhere has no type of its own and goes like a file.
+            std::error_code noType;
+            if (entry->is_directory(noType)) {
+                continue;
             }
-        }
-        for (const auto& file : files) {
-            std::filesystem::remove(file, error);
+            std::filesystem::remove(entry->path(), error);
             if (error) {
                 return;
             }

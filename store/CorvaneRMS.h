@@ -19,8 +19,9 @@ public:
 
     CorvaneRMS() = delete;
 
-    // Only a call before the first save or read counts: the key is built then and kept for the process.
-    static void setKeyPrefix(std::string prefix) noexcept;
+    // The key is built at the first save or read and kept for the process; setting the prefix after that
+    // throws std::logic_error.
+    static void setKeyPrefix(std::string prefix);
 
     static void SaveData(const std::string& name, const std::string& text) noexcept;
     static std::optional<std::string> ReadData(const std::string& name) noexcept;

@@ -2,7 +2,7 @@
 // connected to the real listener on the game port: what each client unscrambles is what the panel sent.
 #include "ConsoleSandbox.h"
 #include "GameClient.h"
-#include "TestSupport.h"
+#include "support/Wait.h"
 #include "console/MessageBox.h"
 #include "console/Quillmarsh.h"
 #include "network/Service.h"

@@ -1,6 +1,6 @@
 #include "GameClient.h"
 
-#include "TestSupport.h"
+#include "support/Wait.h"
 
 #include <csignal>
 #include <fstream>

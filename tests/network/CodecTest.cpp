@@ -1,4 +1,4 @@
-#include "TestSupport.h"
+#include "LinkSupport.h"
 #include "network/ISession.h"
 #include "network/KeyHandler.h"
 #include "network/Message.h"
@@ -57,8 +57,9 @@ protected:
         session.output = output.get();
     }
     void TearDown() override {
-        if (peer >= 0)
+        if (peer >= 0) {
             ::close(peer);
+        }
         peer = -1;
     }
 
@@ -93,8 +94,9 @@ TEST_F(Codec, KeyMessageIsTwelveBytesInClearThenScramblingStarts) {
     KeyHandler().sendKey(session);
     const auto key = session.key;
     std::vector<std::uint8_t> expected = {0xE5, 0x00, 0x09, 0x08, static_cast<std::uint8_t>(key[0])};
-    for (std::size_t i = 1; i < key.size(); ++i)
+    for (std::size_t i = 1; i < key.size(); ++i) {
         expected.push_back(static_cast<std::uint8_t>(key[i] ^ key[i - 1]));
+    }
     EXPECT_EQ(received(12), expected);
     EXPECT_TRUE(session.keySent);
 
@@ -189,8 +191,9 @@ TEST_F(Codec, ReadsScrambledFramesWithItsOwnIndex) {
 
 TEST_F(Codec, ReadsTheLargestFrameWhole) {
     std::vector<std::uint8_t> frame = {0x06, 0xFF, 0xFF};
-    for (int i = 0; i < 65535; ++i)
+    for (int i = 0; i < 65535; ++i) {
         frame.push_back(static_cast<std::uint8_t>(i * 7));
+    }
     std::thread writer([&] { writeAll(peer, frame); });
     const Message message = codec.readMessage(session, *input);
     writer.join();
@@ -224,8 +227,9 @@ TEST_F(Codec, WritingToAGoneConnectionPrintsOncePerFrameAndNeverThrows) {
     EXPECT_NO_THROW(send(Message(4)));
     const auto lines = out.lines();
     ASSERT_EQ(lines.size(), 2u) << out.text();
-    for (const auto& line : lines)
+    for (const auto& line : lines) {
         EXPECT_NE(line.find("system_error"), std::string::npos) << line;
+    }
 }
 
 TEST_F(Codec, KeyOutsideOneTo127BytesSendsNothingAndLeavesTheFlagClear) {
@@ -240,36 +244,38 @@ TEST_F(Codec, KeyOutsideOneTo127BytesSendsNothingAndLeavesTheFlagClear) {
     }
 }
 
-TEST_F(Codec, KeysOfOneToMaximumLengthWrapAtTheirLength) {
-    for (std::size_t length : {std::size_t{1}, std::size_t{3}, std::size_t{8}, std::size_t{127}}) {
-        SetUp();
-        clientIndex = 0;
-        session.keySent = false;
-        session.key.clear();
-        for (std::size_t i = 0; i < length; ++i)
-            session.key.push_back(static_cast<sbyte>(0x21 + i % 90));
-        KeyHandler().sendKey(session);
-        const auto keyFrame = received(3 + 1 + length);
-        ASSERT_EQ(keyFrame[3], length);
+// Fresh fixture per key length: the peer of each case is its own.
+class CodecKeyLength : public Codec, public ::testing::WithParamInterface<std::size_t> {};
 
-        // A short payload, and one long enough to go through many turns of the key with a tail.
-        for (std::size_t textBytes : {length + 5, 3000 + length}) {
-            std::string text;
-            for (std::size_t i = 0; i < textBytes; ++i)
-                text.push_back(static_cast<char>('a' + i % 26));
-            Message chat(6);
-            chat.writer->writeUTF(text);
-            send(chat);
-            const std::size_t payload = textBytes + 2;
-            std::vector<std::uint8_t> plain = {
-                0x06, static_cast<std::uint8_t>(payload >> 8), static_cast<std::uint8_t>(payload & 0xFF),
-                static_cast<std::uint8_t>(textBytes >> 8), static_cast<std::uint8_t>(textBytes & 0xFF)};
-            plain.insert(plain.end(), text.begin(), text.end());
-            EXPECT_EQ(received(plain.size()), clientScrambled(plain))
-                << "key length " << length << ", text " << textBytes;
+TEST_P(CodecKeyLength, WrapsAtTheKeysLength) {
+    const std::size_t length = GetParam();
+    session.key.clear();
+    for (std::size_t i = 0; i < length; ++i) {
+        session.key.push_back(static_cast<sbyte>(0x21 + i % 90));
+    }
+    KeyHandler().sendKey(session);
+    const auto keyFrame = received(3 + 1 + length);
+    ASSERT_EQ(keyFrame[3], length);
+
+    // A short payload, and one long enough to go through many turns of the key with a tail.
+    for (std::size_t textBytes : {length + 5, 3000 + length}) {
+        std::string text;
+        for (std::size_t i = 0; i < textBytes; ++i) {
+            text.push_back(static_cast<char>('a' + i % 26));
         }
-        TearDown();
+        Message chat(6);
+        chat.writer->writeUTF(text);
+        send(chat);
+        const std::size_t payload = textBytes + 2;
+        std::vector<std::uint8_t> plain = {
+            0x06, static_cast<std::uint8_t>(payload >> 8), static_cast<std::uint8_t>(payload & 0xFF),
+            static_cast<std::uint8_t>(textBytes >> 8), static_cast<std::uint8_t>(textBytes & 0xFF)};
+        plain.insert(plain.end(), text.begin(), text.end());
+        EXPECT_EQ(received(plain.size()), clientScrambled(plain)) << "text of " << textBytes << " bytes";
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Codec, CodecKeyLength, ::testing::Values(1, 3, 8, 127),
+                         [](const auto& testCase) { return "key_of_" + std::to_string(testCase.param); });
 
 } // namespace

@@ -12,9 +12,9 @@ std::atomic<bool> LinkTest::running{false};
 
 std::uint16_t LinkTest::port() {
     static const std::uint16_t listening = [] {
-        const int p = freePort();
+        const std::uint16_t p = freePort();
         Network::gI().init().start(p);
-        return static_cast<std::uint16_t>(p);
+        return p;
     }();
     return listening;
 }
@@ -29,33 +29,27 @@ std::size_t LinkTest::sessionCount() {
     return sessionsNow().size();
 }
 
-void LinkTest::disconnectAll() {
-    auto copy = sessionsNow();
-    for (auto it = copy.rbegin(); it != copy.rend(); ++it) {
-        (*it)->disconnect();
-        (*it)->dispose();
-    }
-}
-
 void LinkTest::SetUp() {
     running = true;
     RunFlag::bind(running);
     // Each test gets its own handler, which it may change; the listener starts with the first.
-    handler = toolAcceptHandler();
+    handler = SessionAcceptHandler::makeToolHandler();
     Network::gI().setAcceptHandler(handler);
     port();
     descriptorsAtStart = openDescriptors();
 }
 
 void LinkTest::TearDown() {
-    for (const auto& s : sessionsNow())
+    for (const auto& s : sessionsNow()) {
         seen.push_back(s);
-    disconnectAll();
+    }
+    SessionManager::disconnectAll();
     EXPECT_TRUE(waitFor([] { return threadsNamed("Collector") == 0 && threadsNamed("Sender") == 0; }))
         << threadsNamed("Collector") << " collectors, " << threadsNamed("Sender") << " senders left";
     EXPECT_EQ(sessionCount(), 0u);
-    for (const auto& s : seen)
+    for (const auto& s : seen) {
         EXPECT_TRUE(waitFor([&] { return s.expired(); })) << "a session outlived its teardown";
+    }
     EXPECT_TRUE(waitFor([&] { return openDescriptors() == descriptorsAtStart; }))
         << openDescriptors() << " descriptors open, " << descriptorsAtStart << " at the start";
 }

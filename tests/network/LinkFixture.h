@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TestSupport.h"
+#include "LinkSupport.h"
 #include "network/ISession.h"
 #include "network/SessionAcceptHandler.h"
 #include "sim-client/GameLink.h"
@@ -14,13 +14,12 @@
 // The process's listener, started once on a free loopback port with the tool's own accept handler.
 // Every test starts with the run flag set and must leave no session and no session thread behind.
 class LinkTest : public ::testing::Test {
-protected:
+public:
     static std::uint16_t port();
     static std::size_t sessionCount();
     static std::vector<std::shared_ptr<ISession>> sessionsNow();
-    // What the tool does when it closes: disconnect and dispose every listed session, last first.
-    static void disconnectAll();
 
+protected:
     void SetUp() override;
     void TearDown() override;
 

@@ -1,22 +1,21 @@
-#include "TestSupport.h"
+#include "LinkSupport.h"
+#include "network/ISession.h"
 #include "network/Network.h"
 #include "network/RunFlag.h"
 #include "network/Service.h"
 #include "network/SessionAcceptHandler.h"
 #include "network/SessionManager.h"
 #include "sim-client/GameLink.h"
+#include "support/ChildProcess.h"
+#include "support/Forked.h"
 
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
 #include <fstream>
 #include <netinet/in.h>
-#include <spawn.h>
 #include <sys/socket.h>
-#include <sys/wait.h>
 #include <unistd.h>
-
-extern char** environ;
 
 using namespace testsupport;
 
@@ -49,9 +48,56 @@ TEST(Listener, RefusesToStartWithoutPortOrHandler) {
     EXPECT_FALSE(somethingListensOn(port));
 
     // The port is checked before the handler.
-    Network::gI().setAcceptHandler(toolAcceptHandler());
+    Network::gI().setAcceptHandler(SessionAcceptHandler::makeToolHandler());
     EXPECT_EQ(raisedBy([] { Network::gI().start(-1); }), "Please initialize the server port!");
     EXPECT_FALSE(somethingListensOn(port));
+}
+
+TEST(Listener, StartBeforeInitIsRefusedAndListensNowhere) {
+    const int port = freePort();
+    std::string raised;
+    std::string printed;
+    int descriptorsBefore = 0;
+    int descriptorsAfter = 0;
+    {
+        const CapturedStdout out;
+        descriptorsBefore = openDescriptors();
+        Network::gI().setAcceptHandler(SessionAcceptHandler::makeToolHandler());
+        raised = raisedBy([&] { Network::gI().start(port); });
+        descriptorsAfter = openDescriptors();
+        printed = out.text();
+    }
+
+    EXPECT_EQ(raised, "Network::start: there is no accept thread; init must come first");
+    EXPECT_FALSE(somethingListensOn(port));
+    EXPECT_EQ(descriptorsAfter, descriptorsBefore);
+    EXPECT_EQ(printed, "");
+}
+
+// The listener starts once; what start has already used can no longer change.
+TEST(Listener, SecondStartAndLateListenAddressAreRefused) {
+    static std::atomic<bool> running{true};
+    RunFlag::bind(running);
+    const int first = freePort();
+    const int second = freePort();
+    Network::gI()
+        .setListenAddress("127.0.0.1")
+        .init()
+        .setAcceptHandler(SessionAcceptHandler::makeToolHandler());
+    Network::gI().start(first);
+    const int descriptors = openDescriptors();
+
+    EXPECT_EQ(raisedBy([&] { Network::gI().start(second); }),
+              "Network::start: the listener has already started");
+    EXPECT_THROW(Network::gI().setListenAddress("0.0.0.0"), std::logic_error);
+    EXPECT_FALSE(somethingListensOn(second));
+    EXPECT_EQ(openDescriptors(), descriptors);
+
+    simclient::GameLink client("127.0.0.1", static_cast<std::uint16_t>(first));
+    client.requestKey();
+    EXPECT_EQ(client.awaitKey().size(), 8u) << "the first listener still serves";
+    SessionManager::disconnectAll();
+    EXPECT_TRUE(waitFor([] { return threadsNamed("Collector") == 0 && threadsNamed("Sender") == 0; }));
 }
 
 TEST(Listener, PortInUseEndsTheProcessWithExitCodeZero) {
@@ -65,29 +111,15 @@ TEST(Listener, PortInUseEndsTheProcessWithExitCodeZero) {
     ::getsockname(taken, reinterpret_cast<sockaddr*>(&where), &length);
     const int port = ntohs(where.sin_port);
 
-    int out[2];
-    ASSERT_EQ(::pipe(out), 0);
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        ::dup2(out[1], STDOUT_FILENO);
-        Network::gI().init().setAcceptHandler(toolAcceptHandler());
+    const auto run = runForked([port] {
+        Network::gI().init().setAcceptHandler(SessionAcceptHandler::makeToolHandler());
         Network::gI().start(port);
         std::_Exit(3); // not reached when the failure ends the process as it should
-    }
-    ::close(out[1]);
-    std::string printed;
-    char chunk[256];
-    for (ssize_t n; (n = ::read(out[0], chunk, sizeof chunk)) > 0;)
-        printed.append(chunk, static_cast<std::size_t>(n));
-    ::close(out[0]);
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    });
     ::close(taken);
 
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
-    EXPECT_EQ(printed, "Error initializing server at port " + std::to_string(port) + "\n\n");
+    EXPECT_TRUE(run.exitedWith(0)) << "wait status " << run.status;
+    EXPECT_EQ(run.output, "Error initializing server at port " + std::to_string(port) + "\n\n");
 }
 
 // The whole road on the real port: the listener, a simulated game client program and the command set.
@@ -95,7 +127,7 @@ TEST(Listener, StartsOnTheGamePortAndServesASimulatedClient) {
     static std::atomic<bool> running{true};
     RunFlag::bind(running);
     CapturedStdout out;
-    Network::gI().init().setAcceptHandler(toolAcceptHandler());
+    Network::gI().init().setAcceptHandler(SessionAcceptHandler::makeToolHandler());
     Network::gI().start(2002);
     EXPECT_EQ(out.text(), "Server initialized and listening on port 2002\n\n");
 
@@ -104,20 +136,14 @@ TEST(Listener, StartsOnTheGamePortAndServesASimulatedClient) {
 
     char logName[] = "/tmp/qm-sim-log-XXXXXX";
     ::close(::mkstemp(logName));
-    std::vector<std::string> env = {std::string("QM_SIM_LOG=") + logName, "QM_SIM_SEND=5:0102,-3:"};
-    std::vector<char*> envp;
-    for (auto& e : env)
-        envp.push_back(e.data());
-    envp.push_back(nullptr);
-    char* argv[] = {const_cast<char*>(SIM_CLIENT_PATH), nullptr};
-    pid_t sim = -1;
-    ASSERT_EQ(::posix_spawn(&sim, SIM_CLIENT_PATH, nullptr, nullptr, argv, envp.data()), 0);
+    auto sim = startSimClient({{"QM_SIM_LOG", logName}, {"QM_SIM_SEND", "5:0102,-3:"}});
 
     auto logLines = [&] {
         std::ifstream in(logName);
         std::vector<std::string> lines;
-        for (std::string line; std::getline(in, line);)
+        for (std::string line; std::getline(in, line);) {
             lines.push_back(line);
+        }
         return lines;
     };
     auto sessions = [] {
@@ -139,13 +165,8 @@ TEST(Listener, StartsOnTheGamePortAndServesASimulatedClient) {
     EXPECT_EQ(std::vector<std::string>(lines.begin() + 1, lines.end()),
               (std::vector<std::string>{"5 0000017e", "4 -", "6 0003616263"}));
 
-    for (const auto& session : sessions()) {
-        session->disconnect();
-        session->dispose();
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(sim, &status, 0), sim);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the client ends when the tool closes";
+    SessionManager::disconnectAll();
+    EXPECT_EQ(sim.exitCode(), 0) << "the client ends when the tool closes";
     ::unlink(logName);
     EXPECT_TRUE(waitFor([] { return threadsNamed("Collector") == 0 && threadsNamed("Sender") == 0; }));
 }

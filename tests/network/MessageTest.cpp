@@ -1,15 +1,22 @@
 #include "network/Message.h"
-#include "TestSupport.h"
+#include "LinkSupport.h"
 #include "network/ArrayCast.h"
+#include "support/CaseName.h"
+#include "support/Forked.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <functional>
+#include <limits>
+#include <stdexcept>
 #include <string>
+#include <sys/mman.h>
 
 namespace {
 
+using testsupport::byCaseName;
 using testsupport::bytes;
 
 struct WriteCase {
@@ -35,6 +42,12 @@ TEST(MessageWriter, AppendsBigEndianPatterns) {
          bytes({0, 3, 0xE1, 0xBA, 0xBF})},
         {"utf Chào", [](myWriter& w) { w.writeUTF("Ch\xC3\xA0o"); },
          bytes({0, 5, 0x43, 0x68, 0xC3, 0xA0, 0x6F})},
+        {"utf invalid byte becomes U+FFFD", [](myWriter& w) { w.writeUTF("a\xFF"); },
+         bytes({0, 4, 0x61, 0xEF, 0xBF, 0xBD})},
+        {"utf sequence cut short becomes one U+FFFD", [](myWriter& w) { w.writeUTF("\xE1\xBA!"); },
+         bytes({0, 4, 0xEF, 0xBF, 0xBD, 0x21})},
+        {"utf unpaired surrogate becomes U+FFFD each byte", [](myWriter& w) { w.writeUTF("\xED\xA0\x80"); },
+         bytes({0, 9, 0xEF, 0xBF, 0xBD, 0xEF, 0xBF, 0xBD, 0xEF, 0xBF, 0xBD})},
         {"in order",
          [](myWriter& w) {
              w.writeByte(1);
@@ -62,23 +75,72 @@ TEST(MessageWriter, UtfPrefixIsUnsigned) {
     }
 }
 
+struct RefusalCase {
+    const char* name;
+    std::function<void(myWriter&)> write;
+};
+
+void PrintTo(const RefusalCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+// Sizes that cannot be framed, or that would overflow the sums made to grow the buffer. Each case runs
+// in a child process, so a writer that writes past its buffer fails only its own case.
+class WriterRefusal : public ::testing::TestWithParam<RefusalCase> {};
+
+TEST_P(WriterRefusal, ThrowsAndLeavesTheWriterAsItWas) {
+    const auto run = testsupport::runForked([this] {
+        myWriter writer;
+        writer.writeByte(7);
+        try {
+            GetParam().write(writer);
+        } catch (const std::logic_error&) {
+            std::_Exit(writer.getPosition() == 1 && writer.getCapacity() == 2048 ? 0 : 2);
+        }
+        std::_Exit(1);
+    });
+    EXPECT_TRUE(run.exitedWith(0)) << "wait status " << run.status;
+}
+
+// A text of 2 GiB without the memory: untouched anonymous pages all read as the one zero page.
+std::string_view twoGibibytesOfZeros() {
+    constexpr std::size_t size = std::size_t{1} << 31;
+    void* pages = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    return pages == MAP_FAILED ? std::string_view() : std::string_view(static_cast<const char*>(pages), size);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    MessageWriter, WriterRefusal,
+    ::testing::Values(
+        RefusalCase{"utf_of_2_GiB", [](myWriter& w) { w.writeUTF(twoGibibytesOfZeros()); }},
+        RefusalCase{"utf_one_byte_too_long", [](myWriter& w) { w.writeUTF(std::string(65536, 'x')); }},
+        RefusalCase{"utf_too_long_once_repaired",
+                    [](myWriter& w) { w.writeUTF(std::string(65535, '\xFF')); }},
+        RefusalCase{"room_past_the_largest_capacity",
+                    [](myWriter& w) { w.checkLenght(std::numeric_limits<std::int32_t>::max() - 1); }},
+        RefusalCase{"negative_room", [](myWriter& w) { w.checkLenght(-1); }}),
+    byCaseName);
+
 TEST(MessageWriter, GrowsByRequestPlusSlackKeepingContent) {
     myWriter writer;
     EXPECT_EQ(writer.getCapacity(), 2048);
-    for (int i = 0; i < 2048; ++i)
+    for (int i = 0; i < 2048; ++i) {
         writer.writeByte(i);
+    }
     EXPECT_EQ(writer.getCapacity(), 2048);
     writer.writeByte(0x7A);
     EXPECT_EQ(writer.getCapacity(), 2048 + 1 + 1024);
     EXPECT_EQ(writer.getPosition(), 2049);
     const auto data = writer.getData();
-    for (int i = 0; i < 2048; ++i)
+    for (int i = 0; i < 2048; ++i) {
         ASSERT_EQ((*data)[i], static_cast<sbyte>(i)) << i;
+    }
     EXPECT_EQ((*data)[2048], 0x7A);
 
     myWriter partlyFitting;
-    for (int i = 0; i < 2046; ++i)
+    for (int i = 0; i < 2046; ++i) {
         partlyFitting.writeByte(0);
+    }
     partlyFitting.writeInt(-1);
     EXPECT_EQ(partlyFitting.getCapacity(), 2048 + 4 + 1024);
     EXPECT_EQ(partlyFitting.getPosition(), 2050);

@@ -7,6 +7,7 @@
 #include "network/Session.h"
 #include "network/SessionManager.h"
 #include "network/Socket.h"
+#include "support/CaseName.h"
 
 #include <algorithm>
 #include <sys/socket.h>
@@ -20,8 +21,9 @@ namespace {
 
 std::vector<std::uint8_t> u8(std::initializer_list<int> values) {
     std::vector<std::uint8_t> out;
-    for (int v : values)
+    for (int v : values) {
         out.push_back(static_cast<std::uint8_t>(v));
+    }
     return out;
 }
 
@@ -60,6 +62,22 @@ TEST_F(LinkTest, KeyExchangeThenEveryCommandArrivesScrambled) {
     }
 }
 
+TEST_F(LinkTest, ChatTextIsRepairedThenCutToFitItsFrame) {
+    auto client = connectKeyed();
+    ASSERT_TRUE(waitFor([] { return sessionCount() == 1; }));
+
+    Service::gI().chat("a\xC3(b");
+    EXPECT_EQ(client.readFrame(), frame(6, {0x00, 0x06, 'a', 0xEF, 0xBF, 0xBD, '(', 'b'}));
+
+    // Repaired, the last byte takes three and the text no longer fits: the cut drops its U+FFFD whole.
+    Service::gI().chat(std::string(Service::maxChatBytes - 1, 'q') + "\xFF");
+    const auto got = client.readFrame();
+    ASSERT_TRUE(got);
+    std::vector<std::uint8_t> expected = {0xFF, 0xFC};
+    expected.insert(expected.end(), Service::maxChatBytes - 1, 'q');
+    EXPECT_EQ(got->payload, expected);
+}
+
 TEST_F(LinkTest, CommandQueuedBeforeTheKeyGoesOutRightAfterTheKeyMessage) {
     auto client = connect();
     ASSERT_TRUE(waitFor([] { return sessionCount() == 1; }));
@@ -95,45 +113,52 @@ TEST_F(LinkTest, RepeatedKeyRequestIsIgnored) {
 
 struct Ending {
     const char* name;
-    std::function<void(LinkTest&, simclient::GameLink&)> end;
+    std::function<void(simclient::GameLink&)> end;
 };
 
-TEST_F(LinkTest, EveryWayASessionEndsLeavesTheListAndThreadsClean) {
-    const std::vector<Ending> endings = {
-        {"client closes", [](LinkTest&, simclient::GameLink& c) { c.close(); }},
-        {"connection reset",
-         [](LinkTest&, simclient::GameLink& c) {
-             linger hard{1, 0};
-             ::setsockopt(c.fd(), SOL_SOCKET, SO_LINGER, &hard, sizeof hard);
-             c.close();
-         }},
-        {"shutdown disconnects it", [](LinkTest&, simclient::GameLink&) { LinkTest::disconnectAll(); }},
-        {"disconnect from two threads at once",
-         [](LinkTest&, simclient::GameLink&) {
-             auto victims = LinkTest::sessionsNow();
-             ASSERT_EQ(victims.size(), 1u);
-             std::thread other([s = victims[0]] { s->disconnect(); });
-             victims[0]->disconnect();
-             other.join();
-         }},
-    };
-    for (const auto& ending : endings) {
-        auto client = connectKeyed();
-        ASSERT_TRUE(waitFor([] { return sessionCount() == 1; })) << ending.name;
-        std::weak_ptr<ISession> session = sessionsNow()[0];
-        Service::gI().useSkill(1);
-        ASSERT_TRUE(client.readFrame()) << ending.name;
+void PrintTo(const Ending& ending, std::ostream* out) {
+    *out << ending.name;
+}
 
-        ending.end(*this, client);
-        EXPECT_TRUE(waitFor([] { return sessionCount() == 0; })) << ending.name;
-        EXPECT_TRUE(waitFor([] { return threadsNamed("Collector") == 0 && threadsNamed("Sender") == 0; }))
-            << ending.name;
-        EXPECT_TRUE(waitFor([&] { return session.expired(); })) << ending.name;
-        if (client.fd() >= 0) {
-            EXPECT_FALSE(client.readFrame()) << ending.name << ": the tool closes its end";
-        }
+// One ending per test, so the fixture's final check tells which ending leaves something behind.
+class SessionEnding : public LinkTest, public ::testing::WithParamInterface<Ending> {};
+
+TEST_P(SessionEnding, LeavesTheListAndThreadsClean) {
+    auto client = connectKeyed();
+    ASSERT_TRUE(waitFor([] { return sessionCount() == 1; }));
+    std::weak_ptr<ISession> session = sessionsNow()[0];
+    Service::gI().useSkill(1);
+    ASSERT_TRUE(client.readFrame());
+
+    GetParam().end(client);
+    EXPECT_TRUE(waitFor([] { return sessionCount() == 0; }));
+    EXPECT_TRUE(waitFor([] { return threadsNamed("Collector") == 0 && threadsNamed("Sender") == 0; }));
+    EXPECT_TRUE(waitFor([&] { return session.expired(); }));
+    if (client.fd() >= 0) {
+        EXPECT_FALSE(client.readFrame()) << "the tool closes its end";
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    LinkTest, SessionEnding,
+    ::testing::Values(Ending{"client_closes", [](simclient::GameLink& c) { c.close(); }},
+                      Ending{"connection_reset",
+                             [](simclient::GameLink& c) {
+                                 linger hard{1, 0};
+                                 ::setsockopt(c.fd(), SOL_SOCKET, SO_LINGER, &hard, sizeof hard);
+                                 c.close();
+                             }},
+                      Ending{"shutdown_disconnects_it",
+                             [](simclient::GameLink&) { SessionManager::disconnectAll(); }},
+                      Ending{"disconnect_from_two_threads_at_once",
+                             [](simclient::GameLink&) {
+                                 auto victims = LinkTest::sessionsNow();
+                                 ASSERT_EQ(victims.size(), 1u);
+                                 std::thread other([s = victims[0]] { s->disconnect(); });
+                                 victims[0]->disconnect();
+                                 other.join();
+                             }}),
+    byCaseName);
 
 TEST_F(LinkTest, KeyRequestWithoutKeyHandlerEndsTheSession) {
     handler->initAction = [](const std::shared_ptr<ISession>& s) {
@@ -160,8 +185,9 @@ TEST_F(LinkTest, SessionEndingBeforeItIsListedIsNeverListed) {
     std::atomic<bool> first{true};
     handler->initAction = [&first](const std::shared_ptr<ISession>& s) {
         SessionAcceptHandler::onSessionInit(s);
-        if (first.exchange(false))
+        if (first.exchange(false)) {
             waitFor([&] { return !s->isConnected(); });
+        }
     };
     connect().close();
     // The listener handles connections in order: once this one is listed, the first was handled.
@@ -218,12 +244,14 @@ TEST_F(LinkTest, ClientsConnectingAtOnceAllBecomeSessions) {
             std::lock_guard guard(lock);
             links.push_back(std::move(link));
         });
-    for (auto& t : threads)
+    for (auto& t : threads) {
         t.join();
+    }
     ASSERT_TRUE(waitFor([] { return sessionCount() == clients; }));
     Service::gI().chat("xin ch\xC3\xA0o");
-    for (auto& link : links)
+    for (auto& link : links) {
         EXPECT_EQ(link.readFrame()->command, 6);
+    }
 }
 
 } // namespace

@@ -30,8 +30,9 @@ void churn(unsigned seed, const std::atomic<bool>& broadcasting,
             if (random() % 4 != 0) {
                 link.requestKey();
                 link.awaitKey();
-                for (auto frames = random() % 50; frames > 0; --frames)
+                for (auto frames = random() % 50; frames > 0; --frames) {
                     link.readFrame();
+                }
             }
             if (random() % 3 == 0) {
                 linger hard{1, 0};
@@ -61,8 +62,9 @@ TEST_F(LinkTest, BroadcastUnderChurnReachesEverySteadyClientInOrder) {
                     if (frame->command == 6)
                         return; // the closing chat
                     const auto& p = frame->payload;
-                    if (frame->command != 5 || p.size() != 4)
+                    if (frame->command != 5 || p.size() != 4) {
                         return;
+                    }
                     received[i].push_back(
                         static_cast<std::int32_t>(p[0] << 24 | p[1] << 16 | p[2] << 8 | p[3]));
                 }
@@ -78,20 +80,24 @@ TEST_F(LinkTest, BroadcastUnderChurnReachesEverySteadyClientInOrder) {
 
     for (int i = 0; i < commands; ++i) {
         Service::gI().useItem(i);
-        if (i % 20 == 0)
+        if (i % 20 == 0) {
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
     }
     broadcasting = false;
     Service::gI().chat("end");
 
-    for (auto& t : readers)
+    for (auto& t : readers) {
         t.join();
-    for (auto& t : churners)
+    }
+    for (auto& t : churners) {
         t.join();
+    }
 
     std::vector<std::int32_t> all(commands);
-    for (int i = 0; i < commands; ++i)
+    for (int i = 0; i < commands; ++i) {
         all[i] = i;
+    }
     for (int i = 0; i < stableClients; ++i)
         EXPECT_TRUE(received[i] == all) << "steady client " << i << " got " << received[i].size() << " of "
                                         << commands << " commands, or not in order";

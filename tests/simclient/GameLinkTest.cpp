@@ -15,6 +15,8 @@ using simclient::GameLink;
 
 namespace {
 
+using testsupport::byCaseName;
+
 // A client connected to an in-test tool. A client read that the tool never answers fails after the
 // tool's patience instead of hanging the test.
 class LinkedClient : public ::testing::Test {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "sim-client/GameLink.h"
+#include "support/CaseName.h"
 
 #include <ostream>
 #include <string>
@@ -11,6 +12,3 @@ namespace simclient {
 void PrintTo(const Frame& frame, std::ostream* out);
 
 } // namespace simclient
-
-// Names the instances of a parameterised test after the `name` of their case.
-inline constexpr auto byCaseName = [](const auto& testCase) { return std::string(testCase.param.name); };

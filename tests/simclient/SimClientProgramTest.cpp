@@ -1,6 +1,7 @@
 #include "Printing.h"
 #include "Sandbox.h"
 #include "ToolSide.h"
+#include "support/ChildProcess.h"
 
 #include <gtest/gtest.h>
 
@@ -8,97 +9,16 @@
 #include <csignal>
 #include <cstdio>
 #include <fstream>
-#include <map>
 #include <optional>
-#include <poll.h>
-#include <spawn.h>
-#include <stdexcept>
 #include <string>
-#include <string_view>
-#include <sys/wait.h>
 #include <unistd.h>
-
-extern char** environ;
 
 namespace {
 
-using Environment = std::map<std::string, std::string>;
+using testsupport::byCaseName;
 
-// The sim-client program as a child process with the QM_SIM_ variables of the test only, and the
-// test's arguments; it is killed and reaped if the test leaves it running.
-class SimClientProcess {
-public:
-    explicit SimClientProcess(const Environment& variables, std::vector<std::string> arguments = {}) {
-        std::vector<std::string> entries;
-        for (char** e = environ; *e != nullptr; ++e) {
-            if (std::string_view(*e).substr(0, 7) != "QM_SIM_") {
-                entries.emplace_back(*e);
-            }
-        }
-        for (const auto& [name, value] : variables) {
-            entries.push_back(name + "=" + value);
-        }
-        std::vector<char*> envp;
-        for (std::string& entry : entries) {
-            envp.push_back(entry.data());
-        }
-        envp.push_back(nullptr);
-        std::string path = SIM_CLIENT_PATH;
-        std::vector<char*> argv{path.data()};
-        for (std::string& argument : arguments) {
-            argv.push_back(argument.data());
-        }
-        argv.push_back(nullptr);
-        const int rc = ::posix_spawn(&pid_, path.c_str(), nullptr, nullptr, argv.data(), envp.data());
-        if (rc != 0) {
-            throw std::runtime_error("cannot start " + path + ": " + std::to_string(rc));
-        }
-    }
-    SimClientProcess(const SimClientProcess&) = delete;
-    SimClientProcess& operator=(const SimClientProcess&) = delete;
-    ~SimClientProcess() {
-        if (!status_) {
-            ::kill(pid_, SIGKILL);
-            int ignored = 0;
-            ::waitpid(pid_, &ignored, 0);
-        }
-    }
-
-    void signal(int number) { ::kill(pid_, number); }
-
-    bool running() {
-        int status = 0;
-        if (!status_ && ::waitpid(pid_, &status, WNOHANG) == pid_) {
-            status_ = status;
-        }
-        return !status_;
-    }
-
-    // The wait status, or none when the program is still running after the tool's patience.
-    std::optional<int> waitForExit() {
-        const auto deadline = std::chrono::steady_clock::now() + ToolSide::patience;
-        while (!status_ && std::chrono::steady_clock::now() < deadline) {
-            int status = 0;
-            if (::waitpid(pid_, &status, WNOHANG) == pid_) {
-                status_ = status;
-            } else {
-                ::poll(nullptr, 0, 5);
-            }
-        }
-        return status_;
-    }
-
-private:
-    pid_t pid_ = -1;
-    std::optional<int> status_;
-};
-
-std::optional<int> exitCode(const std::optional<int>& status) {
-    if (!status || !WIFEXITED(*status)) {
-        return std::nullopt;
-    }
-    return WEXITSTATUS(*status);
-}
+using testsupport::Environment;
+using testsupport::startSimClient;
 
 class SimClientProgram : public ::testing::Test {
 protected:
@@ -117,11 +37,11 @@ protected:
     }
 
     // As the tool starts the game client, here without a window, so that no display is needed.
-    SimClientProcess gameClient(const char* windowMode, const char* delayMs = "0") const {
+    testsupport::ChildProcess gameClient(const char* windowMode, const char* delayMs = "0") const {
         Environment variables = environment();
         variables["QM_SIM_WINDOW"] = windowMode;
         variables["QM_SIM_WINDOW_DELAY_MS"] = delayMs;
-        return SimClientProcess(variables, clientArguments);
+        return startSimClient(variables, clientArguments);
     }
 
     static inline const std::vector<std::string> clientArguments = {
@@ -145,7 +65,7 @@ protected:
 
 TEST_F(SimClientProgram, LogsEveryFrameAndSendsItsOwnUntilToolCloses) {
     std::ofstream(logPath) << "earlier run\n";
-    SimClientProcess client(environment("5:,7:0102"));
+    auto client = startSimClient(environment("5:,7:0102"));
 
     handOverKey({0x03 ^ K[0], 0x00 ^ K[1], 0x01 ^ K[2], 0x2D ^ K[3]});
     EXPECT_EQ(tool.receive(8), (Bytes{0x05 ^ K[0], 0x00 ^ K[1], 0x00 ^ K[2], //
@@ -159,7 +79,7 @@ TEST_F(SimClientProgram, LogsEveryFrameAndSendsItsOwnUntilToolCloses) {
     tool.send(deleteData + chatAbc + itemMinusOne + emptyNegativeCommand);
     tool.closeConnection();
 
-    EXPECT_EQ(exitCode(client.waitForExit()), 0);
+    EXPECT_EQ(client.exitCode(), 0);
     EXPECT_EQ(logLines(), (std::vector<std::string>{"earlier run", "key 516d37237a4b3270", "3 2d", "4 -",
                                                     "6 0003616263", "5 ffffffff", "-100 -"}));
 }
@@ -167,13 +87,13 @@ TEST_F(SimClientProgram, LogsEveryFrameAndSendsItsOwnUntilToolCloses) {
 class SimClientStopSignal : public SimClientProgram, public ::testing::WithParamInterface<int> {};
 
 TEST_P(SimClientStopSignal, EndsCleanlyAndClosesConnection) {
-    SimClientProcess client(environment("5:"));
+    auto client = startSimClient(environment("5:"));
     handOverKey();
     // The client's own frame comes after the key, so it is reading the tool from here on.
     ASSERT_EQ(tool.receive(3), (Bytes{0x05 ^ K[0], 0x00 ^ K[1], 0x00 ^ K[2]}));
 
     client.signal(GetParam());
-    EXPECT_EQ(exitCode(client.waitForExit()), 0);
+    EXPECT_EQ(client.exitCode(), 0);
     EXPECT_TRUE(tool.peerClosed());
 }
 
@@ -195,13 +115,13 @@ void PrintTo(const BrokenToolCase& c, std::ostream* out) {
 class SimClientBrokenTool : public SimClientProgram, public ::testing::WithParamInterface<BrokenToolCase> {};
 
 TEST_P(SimClientBrokenTool, FailsTheRun) {
-    SimClientProcess client(environment());
+    auto client = startSimClient(environment());
     tool.accept();
     ASSERT_EQ(tool.receive(3), (Bytes{0xE5, 0x00, 0x00}));
     tool.send(GetParam().wire);
     tool.closeConnection();
 
-    const std::optional<int> code = exitCode(client.waitForExit());
+    const std::optional<int> code = client.exitCode();
     ASSERT_TRUE(code.has_value());
     EXPECT_NE(*code, 0);
     EXPECT_EQ(logLines(), GetParam().log);
@@ -217,22 +137,22 @@ INSTANTIATE_TEST_SUITE_P(
     byCaseName);
 
 TEST_F(SimClientProgram, AsTheGameClientLogsItsArgumentsAndRunsOnAfterTheSessionUntilStopped) {
-    SimClientProcess client = gameClient("never");
+    auto client = gameClient("never");
     handOverKey({0x03 ^ K[0], 0x00 ^ K[1], 0x01 ^ K[2], 0x2D ^ K[3]});
     tool.finishSending();
     ASSERT_TRUE(tool.peerClosed());
 
-    EXPECT_TRUE(client.running());
+    EXPECT_FALSE(client.waitForExit(std::chrono::milliseconds(0))) << "still running";
     client.signal(SIGTERM);
-    EXPECT_EQ(exitCode(client.waitForExit()), 0);
+    EXPECT_EQ(client.exitCode(), 0);
     std::vector<std::string> expected = clientArgumentLog;
     expected.insert(expected.end(), {"key 516d37237a4b3270", "3 2d"});
     EXPECT_EQ(logLines(), expected);
 }
 
 TEST_F(SimClientProgram, AsTheGameClientEndsWithoutWindowWhenToldToExit) {
-    SimClientProcess client = gameClient("exit", "50");
-    EXPECT_EQ(exitCode(client.waitForExit()), 0);
+    auto client = gameClient("exit", "50");
+    EXPECT_EQ(client.exitCode(), 0);
     const std::vector<std::string> lines = logLines();
     ASSERT_GE(lines.size(), clientArgumentLog.size());
     EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 5), clientArgumentLog);
@@ -241,8 +161,8 @@ TEST_F(SimClientProgram, AsTheGameClientEndsWithoutWindowWhenToldToExit) {
 TEST_F(SimClientProgram, RefusesArgumentsTheToolNeverSends) {
     for (const std::vector<std::string>& arguments :
          {std::vector<std::string>{"--user", "a"}, {"--w"}, {"--w", "wide"}}) {
-        SimClientProcess client(environment(), arguments);
-        EXPECT_EQ(exitCode(client.waitForExit()), 2) << arguments.front();
+        auto client = startSimClient(environment(), arguments);
+        EXPECT_EQ(client.exitCode(), 2) << arguments.front();
     }
 }
 
@@ -253,8 +173,8 @@ TEST_F(SimClientProgram, FailsWhenNothingListensOrSettingsAreMalformed) {
     for (const Environment& variables :
          {Environment{{"QM_SIM_PORT", deadPort}, {"QM_SIM_CONNECT_TIMEOUT_MS", "150"}},
           Environment{{"QM_SIM_PORT", deadPort}, {"QM_SIM_SEND", "5"}}}) {
-        SimClientProcess client(variables);
-        const std::optional<int> code = exitCode(client.waitForExit());
+        auto client = startSimClient(variables);
+        const std::optional<int> code = client.exitCode();
         ASSERT_TRUE(code.has_value());
         EXPECT_NE(*code, 0);
     }

@@ -1,11 +1,12 @@
+#include "FailingListing.h"
 #include "StoreSandbox.h"
 
 #include "store/CorvaneRMS.h"
+#include "support/Forked.h"
 
 #include <csignal>
 #include <grp.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -13,13 +14,6 @@ namespace fs = std::filesystem;
 namespace {
 
 using RecordFault = StoreSandbox;
-
-::testing::AssertionResult exitedCleanly(int status) {
-    if (WIFEXITED(status) && WEXITSTATUS(status) == 0) {
-        return ::testing::AssertionSuccess();
-    }
-    return ::testing::AssertionFailure() << "child wait status " << status;
-}
 
 // Root may write anywhere, so a root child becomes nobody to meet a folder it cannot write.
 void becomeNobodyIfRoot() {
@@ -32,17 +26,17 @@ TEST_F(RecordFault, SaveIntoAFolderThatCannotBeWrittenKeepsTheEarlierRecord) {
     CorvaneRMS::SaveData("account", "earlier");
     // Only the folder stands in the way: writing the file in place would get through.
     fs::permissions(record("account"), fs::perms(0666));
-    fs::permissions(root, fs::perms(0755));
+    fs::permissions(sandbox.root(), fs::perms(0755));
     fs::permissions(dataHome(), fs::perms(0755));
     fs::permissions(storeFolder(), fs::perms(0555));
 
-    const int status = inChild([] {
+    const auto run = testsupport::runForked([] {
         becomeNobodyIfRoot();
         CorvaneRMS::SaveData("account", "later");
     });
 
     fs::permissions(storeFolder(), fs::perms(0700));
-    EXPECT_TRUE(exitedCleanly(status));
+    EXPECT_TRUE(run.exitedWith(0)) << "wait status " << run.status;
     EXPECT_EQ(CorvaneRMS::ReadData("account"), "earlier");
     EXPECT_EQ(storeEntries(), std::set<std::string>{"account"});
 }
@@ -62,7 +56,7 @@ TEST_F(RecordFault, SaveFailingHalfWayKeepsTheEarlierRecordAndLeavesNoTemporaryF
     CorvaneRMS::SaveData("account", "earlier");
     const std::string large(64 * 1024, 'x');
 
-    const int status = inChild([&large] {
+    const auto run = testsupport::runForked([&large] {
         // Past the limit, write() fails with EFBIG instead of the process being killed.
         std::signal(SIGXFSZ, SIG_IGN);
         const rlimit limit{4096, 4096};
@@ -70,9 +64,26 @@ TEST_F(RecordFault, SaveFailingHalfWayKeepsTheEarlierRecordAndLeavesNoTemporaryF
         CorvaneRMS::SaveData("account", large);
     });
 
-    EXPECT_TRUE(exitedCleanly(status));
+    EXPECT_TRUE(run.exitedWith(0)) << "wait status " << run.status;
     EXPECT_EQ(CorvaneRMS::ReadData("account"), "earlier");
     EXPECT_EQ(storeEntries(), std::set<std::string>{"account"});
+}
+
+TEST_F(RecordFault, ListingThatFailsPartWayStillDeletesWhatItListed) {
+    for (const char* name : {"serverList", "account", "size"}) {
+        CorvaneRMS::SaveData(name, "text");
+    }
+    fs::create_directories(storeFolder() / "backup");
+
+    {
+        const FailingListing failing(1);
+        CorvaneRMS::DeleteAllData();
+    }
+
+    // The listing order is the file system's: whichever entry came first, only it may be gone.
+    const auto left = storeEntries();
+    EXPECT_TRUE(left.contains("backup"));
+    EXPECT_EQ(left.size(), 3u) << "of the first entry listed, a file is deleted and a folder kept";
 }
 
 TEST_F(RecordFault, NamesWithAFolderPartAreRefused) {

@@ -2,14 +2,17 @@
 
 #include "store/CorvaneRMS.h"
 
+#include <stdexcept>
+
 namespace {
 
 using KeyPrefix = StoreSandbox;
 
-TEST_F(KeyPrefix, PrefixSetBeforeFirstUseKeysTheRecordsForTheWholeProcess) {
+TEST_F(KeyPrefix, PrefixSetBeforeFirstUseKeysTheRecordsAndALaterOneIsRefused) {
+    CorvaneRMS::setKeyPrefix("Zyxwvutsrqp");
     CorvaneRMS::setKeyPrefix("Abcdefghijk");
     CorvaneRMS::SaveData("size", "1024|768");
-    CorvaneRMS::setKeyPrefix("Zyxwvutsrqp");
+    EXPECT_THROW(CorvaneRMS::setKeyPrefix("Zyxwvutsrqp"), std::logic_error);
     CorvaneRMS::SaveData("account", "a|b|c|d");
 
     EXPECT_EQ(readFile(record("size")), scramble("1024|768", keyWith("Abcdefghijk")));

@@ -4,28 +4,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
-#include <sys/wait.h>
 #include <unistd.h>
-
-void StoreSandbox::SetUp() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "qm-store-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    root = pattern;
-    if (const char* old = std::getenv("XDG_DATA_HOME")) {
-        savedDataHome = old;
-    }
-    ::setenv("XDG_DATA_HOME", dataHome().c_str(), 1);
-}
-
-void StoreSandbox::TearDown() {
-    if (savedDataHome) {
-        ::setenv("XDG_DATA_HOME", savedDataHome->c_str(), 1);
-    } else {
-        ::unsetenv("XDG_DATA_HOME");
-    }
-    std::error_code ignored;
-    std::filesystem::remove_all(root, ignored);
-}
 
 std::set<std::string> StoreSandbox::storeEntries() const {
     std::set<std::string> names;
@@ -56,15 +35,4 @@ std::string StoreSandbox::scramble(const std::string& bytes, const std::string& 
         out[i] = static_cast<char>(out[i] ^ key[i % key.size()]);
     }
     return out;
-}
-
-int StoreSandbox::inChild(const std::function<void()>& body) {
-    const pid_t child = ::fork();
-    if (child == 0) {
-        body();
-        ::_exit(0);
-    }
-    int status = -1;
-    ::waitpid(child, &status, 0);
-    return status;
 }

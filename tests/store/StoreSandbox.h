@@ -1,23 +1,19 @@
 #pragma once
 
+#include "support/Sandbox.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <functional>
-#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
 
-// Each test gets a data folder of its own: $XDG_DATA_HOME points into a fresh temporary folder, which is
-// removed afterwards.
+// Each test gets a data folder of its own, in a sandbox that is removed afterwards.
 class StoreSandbox : public ::testing::Test {
 protected:
-    void SetUp() override;
-    void TearDown() override;
-
     // Not created by the fixture, so the first save must create it and the store folder inside.
-    std::filesystem::path dataHome() const { return root / "share"; }
+    std::filesystem::path dataHome() const { return sandbox.dataHome(); }
     std::filesystem::path storeFolder() const { return dataHome() / "Orvandel_Quillmarsh"; }
     std::filesystem::path record(const std::string& name) const { return storeFolder() / name; }
     // Names directly inside the store folder.
@@ -28,11 +24,6 @@ protected:
     // The store key of this machine under the given prefix.
     static std::string keyWith(std::string_view prefix);
     static std::string scramble(const std::string& bytes, const std::string& key);
-    // Runs body in a forked child that ends right after it; gives the child's wait status.
-    static int inChild(const std::function<void()>& body);
 
-    std::filesystem::path root;
-
-private:
-    std::optional<std::string> savedDataHome;
+    testsupport::Sandbox sandbox;
 };

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <chrono>
+#include <functional>
+
+namespace testsupport {
+
+using namespace std::chrono_literals;
+
+// Polls the predicate until it holds or the deadline passes; returns its last answer.
+bool waitFor(const std::function<bool()>& predicate, std::chrono::milliseconds timeout = 10s);
+
+} // namespace testsupport
