@@ -1,7 +1,7 @@
 // The arrange and "Close all" against simulated clients on a private X server, with and without openbox.
 #include "ClientDesk.h"
-#include "WaitUntil.h"
 #include "XWindows.h"
+#include "support/Wait.h"
 
 #include "console/MessageBox.h"
 #include "platform/Windows.h"
@@ -12,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+
+using testsupport::waitFor;
 
 namespace {
 
@@ -56,7 +58,7 @@ TEST_P(Arrange, PutsTheFramesOfTheClientWindowsCellByCell) {
     for (std::size_t i = 0; i < clients.size(); ++i) {
         const auto window = platform::mainWindowOf(clients[i].pid);
         ASSERT_TRUE(window.has_value());
-        EXPECT_TRUE(waitUntil([&] { return display.frameOrigin(*window) == c.expected[i]; }))
+        EXPECT_TRUE(waitFor([&] { return display.frameOrigin(*window) == c.expected[i]; }))
             << "window " << i << " at " << display.frameOrigin(*window).first << ", "
             << display.frameOrigin(*window).second;
     }
@@ -102,10 +104,8 @@ TEST_P(CloseAll, AsksFirstAndOnYesKillsEveryClientLeavingNoZombie) {
         return;
     }
     for (const auto& client : clients) {
-        EXPECT_TRUE(waitUntil([&] {
-            return !std::filesystem::exists("/proc/" + std::to_string(client.pid));
-        })) << "client "
-            << client.pid << " still there";
+        EXPECT_TRUE(waitFor([&] { return !std::filesystem::exists("/proc/" + std::to_string(client.pid)); }))
+            << "client " << client.pid << " still there";
     }
 }
 

@@ -1,7 +1,7 @@
 #include "ClientDesk.h"
 
-#include "WaitUntil.h"
 #include "XWindows.h"
+#include "support/Wait.h"
 
 #include "console/AccountTableModel.h"
 #include "platform/Windows.h"
@@ -12,6 +12,8 @@
 #include <csignal>
 #include <fstream>
 #include <iterator>
+
+using testsupport::waitFor;
 
 namespace fs = std::filesystem;
 
@@ -44,7 +46,7 @@ void ClientDesk::addRow(const std::string& username, const std::string& password
 }
 
 bool ClientDesk::waitForLoginLoops(std::chrono::milliseconds patience) {
-    return waitUntil(
+    return waitFor(
         [] {
             QCoreApplication::processEvents();
             return Quillmarsh::loginLoopsRunning() == 0;

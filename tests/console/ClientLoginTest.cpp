@@ -2,7 +2,7 @@
 // its command line, the title its window gets, and how the loops walk the grid.
 #include "ClientDesk.h"
 #include "Sandbox.h"
-#include "WaitUntil.h"
+#include "support/Wait.h"
 
 #include "console/AccountTableModel.h"
 #include "console/MessageBox.h"
@@ -16,6 +16,8 @@
 #include <gtest/gtest.h>
 
 #include <map>
+
+using testsupport::waitFor;
 
 namespace {
 
@@ -170,7 +172,7 @@ INSTANTIATE_TEST_SUITE_P(Login, WindowlessClient,
 
 TEST_F(Login, ClosingWhileALoopRunsStartsNoFurtherClient) {
     QTest::mouseClick(desk.window().btnLoginAll, Qt::LeftButton);
-    ASSERT_TRUE(waitUntil([&] {
+    ASSERT_TRUE(waitFor([&] {
         QCoreApplication::processEvents();
         return !desk.startedUsernames().empty();
     }));

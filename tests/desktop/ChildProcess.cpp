@@ -1,6 +1,6 @@
 #include "ChildProcess.h"
 
-#include "WaitUntil.h"
+#include "support/Wait.h"
 
 #include <csignal>
 #include <fcntl.h>
@@ -8,6 +8,8 @@
 #include <stdexcept>
 #include <sys/wait.h>
 #include <unistd.h>
+
+using testsupport::waitFor;
 
 extern char** environ;
 
@@ -39,8 +41,8 @@ ChildProcess::ChildProcess(const std::vector<std::string>& argv, int descriptor3
 ChildProcess::~ChildProcess() {
     ::kill(pid_, SIGTERM);
     int status = 0;
-    if (!waitUntil([this, &status] { return ::waitpid(pid_, &status, WNOHANG) == pid_; },
-                   std::chrono::seconds(5))) {
+    if (!waitFor([this, &status] { return ::waitpid(pid_, &status, WNOHANG) == pid_; },
+                 std::chrono::seconds(5))) {
         ::kill(pid_, SIGKILL);
         ::waitpid(pid_, &status, 0);
     }

@@ -1,12 +1,14 @@
 #include "XServer.h"
 
-#include "WaitUntil.h"
+#include "support/Wait.h"
 
 #include <cstdlib>
 #include <fcntl.h>
 #include <poll.h>
 #include <stdexcept>
 #include <unistd.h>
+
+using testsupport::waitFor;
 
 namespace {
 
@@ -87,10 +89,10 @@ XServer::~XServer() {
 }
 
 WindowManager::WindowManager() : openbox_({"openbox", "--sm-disable"}) {
-    const bool managed = waitUntil(
+    const bool managed = waitFor(
         [this] {
             const auto probe = probes_.createWindow(200, 100);
-            const bool framed = waitUntil([&] { return probes_.isFramed(probe); }, std::chrono::seconds(1));
+            const bool framed = waitFor([&] { return probes_.isFramed(probe); }, std::chrono::seconds(1));
             probes_.destroyWindow(probe);
             return framed;
         },

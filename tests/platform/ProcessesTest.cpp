@@ -1,7 +1,7 @@
 #include "ChildProcess.h"
 #include "LoopbackPort.h"
 #include "Sandbox.h"
-#include "WaitUntil.h"
+#include "support/Wait.h"
 
 #include "platform/CommandLine.h"
 #include "platform/Processes.h"
@@ -13,6 +13,8 @@
 #include <csignal>
 #include <sys/wait.h>
 #include <unistd.h>
+
+using testsupport::waitFor;
 
 namespace {
 
@@ -135,7 +137,7 @@ TEST_F(Programs, EachQuotedTextReachesTheProgramAsOneArgument) {
 
     ASSERT_TRUE(start(name, line).has_value());
 
-    EXPECT_TRUE(waitUntil([&] { return logLines().size() >= expected.size(); }));
+    EXPECT_TRUE(waitFor([&] { return logLines().size() >= expected.size(); }));
     EXPECT_EQ(logLines(), expected);
 }
 
@@ -158,7 +160,7 @@ TEST_F(Programs, AProgramRunByAnInterpreterIsKnownByItsFirstArgument) {
 
     std::optional<ProcessInfo> client;
     ASSERT_TRUE(
-        waitUntil([&] { return (client = listed(underInterpreter.pid())) && client->name == "sleep"; }));
+        waitFor([&] { return (client = listed(underInterpreter.pid())) && client->name == "sleep"; }));
     EXPECT_EQ(client->argv0Name, "Jorra V2.4.3 Brenwick");
     EXPECT_TRUE(platform::nameContains(*client, "Jorra V2.4.3 Brenwick"));
 }
@@ -186,8 +188,8 @@ TEST_P(ProgramEnding, LeavesNoZombie) {
         EXPECT_TRUE(platform::killProcess(*pid));
     }
 
-    EXPECT_TRUE(waitUntil([&] { return platform::processHasExited(*pid); }));
-    EXPECT_TRUE(waitUntil([&] { return !hasProcEntry(*pid); })) << "left as a zombie";
+    EXPECT_TRUE(waitFor([&] { return platform::processHasExited(*pid); }));
+    EXPECT_TRUE(waitFor([&] { return !hasProcEntry(*pid); })) << "left as a zombie";
     started.clear();
 }
 
@@ -203,7 +205,7 @@ TEST(Processes, AnEndedProcessCountsAsExitedBeforeItIsReaped) {
     }
     ASSERT_GT(child, 0);
     EXPECT_FALSE(platform::processHasExited(::getpid()));
-    EXPECT_TRUE(waitUntil([&] { return platform::processHasExited(child); }));
+    EXPECT_TRUE(waitFor([&] { return platform::processHasExited(child); }));
     EXPECT_TRUE(hasProcEntry(child)) << "the child should still wait to be reaped";
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);

@@ -1,9 +1,9 @@
 #include "ChildProcess.h"
 #include "LoopbackPort.h"
 #include "Sandbox.h"
-#include "WaitUntil.h"
 #include "XServer.h"
 #include "XWindows.h"
+#include "support/Wait.h"
 
 #include "platform/Windows.h"
 
@@ -12,6 +12,8 @@
 #include <atomic>
 #include <thread>
 #include <unistd.h>
+
+using testsupport::waitFor;
 
 namespace {
 
@@ -30,7 +32,7 @@ protected:
     // A simulated client's main window, once it is there.
     WindowId clientWindow(const ChildProcess& client) const {
         std::optional<WindowId> window;
-        waitUntil([&] { return (window = platform::mainWindowOf(client.pid())).has_value(); });
+        waitFor([&] { return (window = platform::mainWindowOf(client.pid())).has_value(); });
         if (!window) {
             throw std::runtime_error("the simulated client showed no window");
         }
@@ -58,7 +60,7 @@ TEST_P(Windows, MainWindowIsTheFirstViewableOneWithoutOwnerOfTheProcess) {
     const auto main = display.createWindow(300, 200, self);
     display.createWindow(300, 200, self);
 
-    EXPECT_TRUE(waitUntil([&] { return platform::mainWindowOf(::getpid()) == main; }));
+    EXPECT_TRUE(waitFor([&] { return platform::mainWindowOf(::getpid()) == main; }));
     EXPECT_TRUE(platform::isWindowVisible(main));
 
     display.unmapWindow(main);
@@ -96,13 +98,13 @@ TEST_P(Windows, MoveBringsTheFramesCornerToThePointAndKeepsTheSize) {
     const ChildProcess client({SIM_CLIENT_PATH, "--w", "640", "--h", "480"});
     const WindowId window = clientWindow(client);
     if (GetParam()) {
-        ASSERT_TRUE(waitUntil([&] { return display.isFramed(window); }));
+        ASSERT_TRUE(waitFor([&] { return display.isFramed(window); }));
     }
 
     for (const auto& [x, y] : {std::pair{1024, 600}, {0, 0}, {1920, 960}}) {
         SCOPED_TRACE(std::to_string(x) + ", " + std::to_string(y));
         EXPECT_TRUE(platform::moveWindow(window, x, y));
-        EXPECT_TRUE(waitUntil([&] { return display.frameOrigin(window) == std::make_pair(x, y); }))
+        EXPECT_TRUE(waitFor([&] { return display.frameOrigin(window) == std::make_pair(x, y); }))
             << "frame at " << display.frameOrigin(window).first << ", " << display.frameOrigin(window).second;
         EXPECT_EQ(display.size(window), std::make_pair(640, 480));
     }
@@ -110,7 +112,7 @@ TEST_P(Windows, MoveBringsTheFramesCornerToThePointAndKeepsTheSize) {
 
 TEST_P(Windows, CallsFromSeveralThreadsAtOnceAgree) {
     const auto main = display.createWindow(300, 200, ::getpid());
-    ASSERT_TRUE(waitUntil([&] { return platform::mainWindowOf(::getpid()) == main; }));
+    ASSERT_TRUE(waitFor([&] { return platform::mainWindowOf(::getpid()) == main; }));
 
     std::atomic<int> disagreements{0};
     std::vector<std::thread> threads;

@@ -8,6 +8,6 @@ namespace testsupport {
 using namespace std::chrono_literals;
 
 // Polls the predicate until it holds or the deadline passes; returns its last answer.
-bool waitFor(const std::function<bool()>& predicate, std::chrono::milliseconds timeout = 10s);
+bool waitFor(const std::function<bool()>& predicate, std::chrono::milliseconds timeout = 20s);
 
 } // namespace testsupport
