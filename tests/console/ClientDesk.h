@@ -4,6 +4,7 @@
 #include "LoopbackPort.h"
 #include "Sandbox.h"
 #include "XServer.h"
+#include "support/EnvGuard.h"
 
 #include "console/Quillmarsh.h"
 
@@ -49,7 +50,7 @@ private:
     std::optional<WindowManager> windowManager_;
     RefusingPort refusing_;
     std::filesystem::path logPath_;
-    ScopedEnvironment environment_;
+    testsupport::EnvGuard environment_;
     WorkingFolder working_;
     std::optional<ProgramCopy> client_;
     ConsoleSandbox sandbox_;

@@ -2,6 +2,7 @@
 // its command line, the title its window gets, and how the loops walk the grid.
 #include "ClientDesk.h"
 #include "Sandbox.h"
+#include "support/EnvGuard.h"
 #include "support/Wait.h"
 
 #include "console/AccountTableModel.h"
@@ -143,7 +144,7 @@ protected:
     WindowlessClient() { Quillmarsh::mainWindowWaitLimit = 2s; }
     ~WindowlessClient() override { Quillmarsh::mainWindowWaitLimit = 60s; }
 
-    ScopedEnvironment mode{"QM_SIM_WINDOW", GetParam().windowMode};
+    testsupport::EnvGuard mode{"QM_SIM_WINDOW", GetParam().windowMode};
     ClientDesk desk;
 };
 

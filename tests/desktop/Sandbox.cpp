@@ -7,28 +7,6 @@
 
 namespace fs = std::filesystem;
 
-ScopedEnvironment::ScopedEnvironment(const std::map<std::string, std::optional<std::string>>& values) {
-    for (const auto& [name, value] : values) {
-        const char* old = std::getenv(name.c_str());
-        saved_[name] = old != nullptr ? std::optional<std::string>(old) : std::nullopt;
-        if (value) {
-            ::setenv(name.c_str(), value->c_str(), 1);
-        } else {
-            ::unsetenv(name.c_str());
-        }
-    }
-}
-
-ScopedEnvironment::~ScopedEnvironment() {
-    for (const auto& [name, value] : saved_) {
-        if (value) {
-            ::setenv(name.c_str(), value->c_str(), 1);
-        } else {
-            ::unsetenv(name.c_str());
-        }
-    }
-}
-
 ScratchFolder::ScratchFolder() {
     std::string pattern = (fs::temp_directory_path() / "qm-test-XXXXXX").string();
     if (::mkdtemp(pattern.data()) == nullptr) {

@@ -1,25 +1,8 @@
 #pragma once
 
 #include <filesystem>
-#include <map>
-#include <optional>
 #include <string>
 #include <vector>
-
-// Environment variables set for the object's life, then put back as they were. Set them before the
-// test starts threads of its own: the environment is not guarded against a concurrent reader.
-class ScopedEnvironment {
-public:
-    explicit ScopedEnvironment(const std::map<std::string, std::optional<std::string>>& values);
-    ScopedEnvironment(const std::string& name, const std::optional<std::string>& value)
-        : ScopedEnvironment(std::map<std::string, std::optional<std::string>>{{name, value}}) {}
-    ScopedEnvironment(const ScopedEnvironment&) = delete;
-    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
-    ~ScopedEnvironment();
-
-private:
-    std::map<std::string, std::optional<std::string>> saved_;
-};
 
 // A fresh folder of the test's own, removed with everything in it when the object goes.
 class ScratchFolder {

@@ -2,7 +2,6 @@
 
 #include "support/Wait.h"
 
-#include <cstdlib>
 #include <fcntl.h>
 #include <poll.h>
 #include <stdexcept>
@@ -61,14 +60,9 @@ std::string readDisplayNumber(int fd) {
     throw std::runtime_error("Xvfb reported no display number");
 }
 
-std::optional<std::string> environmentValue(const char* name) {
-    const char* value = std::getenv(name);
-    return value != nullptr ? std::optional<std::string>(value) : std::nullopt;
-}
-
 } // namespace
 
-XServer::XServer(int width, int height) : previousDisplay_(environmentValue("DISPLAY")) {
+XServer::XServer(int width, int height) {
     const Pipe pipe;
     server_ = std::make_unique<ChildProcess>(
         std::vector<std::string>{"Xvfb", "-displayfd", "3", "-screen", "0",
@@ -77,15 +71,7 @@ XServer::XServer(int width, int height) : previousDisplay_(environmentValue("DIS
         pipe.writeEnd());
     pipe.closeWriteEnd();
     display_ = ":" + readDisplayNumber(pipe.readEnd());
-    ::setenv("DISPLAY", display_.c_str(), 1);
-}
-
-XServer::~XServer() {
-    if (previousDisplay_) {
-        ::setenv("DISPLAY", previousDisplay_->c_str(), 1);
-    } else {
-        ::unsetenv("DISPLAY");
-    }
+    displayVariable_.emplace("DISPLAY", display_);
 }
 
 WindowManager::WindowManager() : openbox_({"openbox", "--sm-disable"}) {

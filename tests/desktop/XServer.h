@@ -2,6 +2,7 @@
 
 #include "ChildProcess.h"
 #include "XWindows.h"
+#include "support/EnvGuard.h"
 
 #include <memory>
 #include <optional>
@@ -14,14 +15,13 @@ public:
     XServer(int width = 2560, int height = 1440);
     XServer(const XServer&) = delete;
     XServer& operator=(const XServer&) = delete;
-    ~XServer();
 
     const std::string& display() const { return display_; }
 
 private:
     std::unique_ptr<ChildProcess> server_;
     std::string display_;
-    std::optional<std::string> previousDisplay_;
+    std::optional<testsupport::EnvGuard> displayVariable_;
 };
 
 // openbox on the test's display, ready: a probe window it maps gets a frame. openbox announces itself

@@ -1,4 +1,5 @@
 #include "Sandbox.h"
+#include "support/EnvGuard.h"
 
 #include "platform/Windows.h"
 
@@ -11,7 +12,7 @@ namespace {
 TEST(Windows, FailSoftlyWithoutADisplay) {
     for (const char* display : {static_cast<const char*>(nullptr), "", ":bad"}) {
         SCOPED_TRACE(display != nullptr ? display : "(unset)");
-        const ScopedEnvironment environment(
+        const testsupport::EnvGuard environment(
             {{"DISPLAY", display != nullptr ? std::optional<std::string>(display) : std::nullopt}});
 
         EXPECT_EQ(platform::mainWindowOf(::getpid()), std::nullopt);

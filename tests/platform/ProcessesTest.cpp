@@ -1,6 +1,7 @@
 #include "ChildProcess.h"
 #include "LoopbackPort.h"
 #include "Sandbox.h"
+#include "support/EnvGuard.h"
 #include "support/Wait.h"
 
 #include "platform/CommandLine.h"
@@ -57,10 +58,10 @@ protected:
     RefusingPort refusing;
     WorkingFolder working;
     fs::path logPath = working.path() / "client.log";
-    ScopedEnvironment environment{{{"QM_SIM_PORT", std::to_string(refusing.port())},
-                                   {"QM_SIM_CONNECT_TIMEOUT_MS", "0"},
-                                   {"QM_SIM_WINDOW", "never"},
-                                   {"QM_SIM_LOG", logPath.string()}}};
+    testsupport::EnvGuard environment{{{"QM_SIM_PORT", std::to_string(refusing.port())},
+                                       {"QM_SIM_CONNECT_TIMEOUT_MS", "0"},
+                                       {"QM_SIM_WINDOW", "never"},
+                                       {"QM_SIM_LOG", logPath.string()}}};
     // Unique on the machine, since the test program's folder is shared by all its tests.
     std::string name = "qm-program-" + std::to_string(::getpid()) + ".exe";
     std::vector<int> started;
@@ -178,7 +179,7 @@ void PrintTo(const EndingCase& c, std::ostream* out) {
 class ProgramEnding : public Programs, public ::testing::WithParamInterface<EndingCase> {};
 
 TEST_P(ProgramEnding, LeavesNoZombie) {
-    const ScopedEnvironment mode("QM_SIM_WINDOW", GetParam().windowMode);
+    const testsupport::EnvGuard mode("QM_SIM_WINDOW", GetParam().windowMode);
     const ProgramCopy copy(SIM_CLIENT_PATH, working.path() / name);
     const std::optional<int> pid = start(name);
     ASSERT_TRUE(pid.has_value());

@@ -3,6 +3,7 @@
 #include "Sandbox.h"
 #include "XServer.h"
 #include "XWindows.h"
+#include "support/EnvGuard.h"
 #include "support/Wait.h"
 
 #include "platform/Windows.h"
@@ -41,7 +42,7 @@ protected:
 
     XServer server;
     RefusingPort refusing;
-    ScopedEnvironment environment{
+    testsupport::EnvGuard environment{
         {{"QM_SIM_PORT", std::to_string(refusing.port())}, {"QM_SIM_CONNECT_TIMEOUT_MS", "0"}}};
     std::optional<WindowManager> windowManager;
     TestDisplay display;
@@ -71,7 +72,7 @@ TEST_P(Windows, MainWindowIsTheFirstViewableOneWithoutOwnerOfTheProcess) {
 
 TEST_P(Windows, ASimulatedClientHasAMainWindowOfTheAskedSizeUnlessItNeverShowsOne) {
     const ChildProcess shown({SIM_CLIENT_PATH, "--w", "800", "--h", "-1"});
-    const ScopedEnvironment never("QM_SIM_WINDOW", "never");
+    const testsupport::EnvGuard never("QM_SIM_WINDOW", "never");
     const ChildProcess hidden({SIM_CLIENT_PATH, "--w", "800", "--h", "-1"});
 
     const WindowId window = clientWindow(shown);

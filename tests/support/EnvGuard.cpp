@@ -4,16 +4,18 @@
 
 namespace testsupport {
 
-EnvGuard::EnvGuard(std::string variable, const std::optional<std::string>& value)
-    : name(std::move(variable)) {
-    if (const char* old = std::getenv(name.c_str())) {
-        saved = old;
+EnvGuard::EnvGuard(const Values& values) {
+    for (const auto& [name, value] : values) {
+        const char* old = std::getenv(name.c_str());
+        saved[name] = old != nullptr ? std::optional<std::string>(old) : std::nullopt;
+        set(name, value);
     }
-    set(name, value);
 }
 
 EnvGuard::~EnvGuard() {
-    set(name, saved);
+    for (const auto& [name, value] : saved) {
+        set(name, value);
+    }
 }
 
 void EnvGuard::set(const std::string& name, const std::optional<std::string>& value) {

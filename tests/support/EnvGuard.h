@@ -1,14 +1,21 @@
 #pragma once
 
+#include <map>
 #include <optional>
 #include <string>
 
 namespace testsupport {
 
-// Sets an environment variable, or unsets it when given none, and puts it back as it was when it goes.
+// Environment variables set, or unset where given none, for the object's life, then put back as they
+// were. Set them before the test starts threads of its own: the environment is not guarded against a
+// concurrent reader.
 class EnvGuard {
 public:
-    EnvGuard(std::string name, const std::optional<std::string>& value);
+    using Values = std::map<std::string, std::optional<std::string>>;
+
+    explicit EnvGuard(const Values& values);
+    EnvGuard(const std::string& name, const std::optional<std::string>& value)
+        : EnvGuard(Values{{name, value}}) {}
     ~EnvGuard();
     EnvGuard(const EnvGuard&) = delete;
     EnvGuard& operator=(const EnvGuard&) = delete;
@@ -16,8 +23,7 @@ public:
 private:
     static void set(const std::string& name, const std::optional<std::string>& value);
 
-    std::string name;
-    std::optional<std::string> saved;
+    Values saved;
 };
 
 } // namespace testsupport

@@ -7,8 +7,8 @@
 namespace testsupport {
 
 Sandbox::Sandbox()
-    : folder(makeFolder()), data("XDG_DATA_HOME", dataHome().string()),
-      config("XDG_CONFIG_HOME", configHome().string()) {}
+    : folder(makeFolder()),
+      variables({{"XDG_DATA_HOME", dataHome().string()}, {"XDG_CONFIG_HOME", configHome().string()}}) {}
 
 Sandbox::~Sandbox() {
     std::error_code ignored;

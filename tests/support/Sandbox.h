@@ -24,8 +24,7 @@ private:
     static std::filesystem::path makeFolder();
 
     std::filesystem::path folder;
-    EnvGuard data;
-    EnvGuard config;
+    EnvGuard variables;
 };
 
 } // namespace testsupport
