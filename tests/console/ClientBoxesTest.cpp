@@ -1,6 +1,6 @@
 // The boxes of the client controls: the client size with its record, the digit filter of the seven
 // number boxes, and the contact button.
-#include "ConsoleSandbox.h"
+#include "support/Sandbox.h"
 
 #include "console/MessageBox.h"
 #include "console/Quillmarsh.h"
@@ -28,7 +28,7 @@ protected:
         static_cast<void>(MessageBox::takeShown());
     }
 
-    ConsoleSandbox sandbox;
+    testsupport::Sandbox sandbox;
     Quillmarsh window;
 };
 

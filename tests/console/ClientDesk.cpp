@@ -1,6 +1,7 @@
 #include "ClientDesk.h"
 
 #include "XWindows.h"
+#include "support/Files.h"
 #include "support/Wait.h"
 
 #include "console/AccountTableModel.h"
@@ -10,15 +11,13 @@
 #include <QCoreApplication>
 
 #include <csignal>
-#include <fstream>
-#include <iterator>
 
 using testsupport::waitFor;
 
 namespace fs = std::filesystem;
 
 ClientDesk::ClientDesk(bool windowManager, int screenWidth, int screenHeight)
-    : server_(screenWidth, screenHeight), logPath_(scratch_.path() / "clients.log"),
+    : server_(screenWidth, screenHeight), logPath_(sandbox_.root() / "clients.log"),
       environment_({{"QM_SIM_PORT", std::to_string(refusing_.port())},
                     {"QM_SIM_CONNECT_TIMEOUT_MS", "0"},
                     {"QM_SIM_LOG", logPath_.string()}}) {
@@ -61,8 +60,7 @@ std::vector<ClientDesk::Client> ClientDesk::runningClients() const {
         if (fs::read_symlink(entry.path() / "exe", error) != working_.path() / clientFile || error) {
             continue;
         }
-        std::ifstream in(entry.path() / "cmdline", std::ios::binary);
-        const std::string commandLine{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        const std::string commandLine = testsupport::readFile(entry.path() / "cmdline");
         Client client{std::stoi(entry.path().filename().string()), {}};
         for (std::size_t start = commandLine.find('\0') + 1; start < commandLine.size();) {
             const std::size_t end = commandLine.find('\0', start);
@@ -76,7 +74,7 @@ std::vector<ClientDesk::Client> ClientDesk::runningClients() const {
 
 std::vector<std::string> ClientDesk::startedUsernames() const {
     std::vector<std::string> names;
-    for (const std::string& line : fileLines(logPath_)) {
+    for (const std::string& line : testsupport::fileLines(logPath_)) {
         if (line.starts_with("arg username ")) {
             const std::string hex = line.substr(13);
             const auto bytes = hex == "-" ? std::vector<std::uint8_t>{} : simclient::fromHex(hex);

@@ -1,10 +1,11 @@
 #pragma once
 
-#include "ConsoleSandbox.h"
 #include "LoopbackPort.h"
-#include "Sandbox.h"
 #include "XServer.h"
 #include "support/EnvGuard.h"
+#include "support/ProgramCopy.h"
+#include "support/Sandbox.h"
+#include "support/ScratchFolder.h"
 
 #include "console/Quillmarsh.h"
 
@@ -45,14 +46,13 @@ public:
     std::optional<std::string> titleOf(int pid) const;
 
 private:
-    ScratchFolder scratch_;
+    testsupport::Sandbox sandbox_;
     XServer server_;
     std::optional<WindowManager> windowManager_;
     RefusingPort refusing_;
     std::filesystem::path logPath_;
     testsupport::EnvGuard environment_;
-    WorkingFolder working_;
-    std::optional<ProgramCopy> client_;
-    ConsoleSandbox sandbox_;
+    testsupport::WorkingFolder working_;
+    std::optional<testsupport::ProgramCopy> client_;
     std::optional<Quillmarsh> window_;
 };

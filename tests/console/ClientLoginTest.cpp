@@ -1,7 +1,6 @@
 // Logins from the window against simulated clients on a private X server: what each client receives on
 // its command line, the title its window gets, and how the loops walk the grid.
 #include "ClientDesk.h"
-#include "Sandbox.h"
 #include "support/EnvGuard.h"
 #include "support/Wait.h"
 

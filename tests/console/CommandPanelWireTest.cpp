@@ -1,14 +1,14 @@
 // The command panel of the real window, clicked as the operator clicks it, against two sim-client programs
 // connected to the real listener on the game port: what each client unscrambles is what the panel sent.
-#include "ConsoleSandbox.h"
 #include "GameClient.h"
-#include "support/Wait.h"
 #include "console/MessageBox.h"
 #include "console/Quillmarsh.h"
 #include "network/Service.h"
 #include "network/SessionManager.h"
 #include "sim-client/GameLink.h"
 #include "store/CorvaneRMS.h"
+#include "support/Sandbox.h"
+#include "support/Wait.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -66,7 +66,7 @@ class ConnectedPanel : public testing::Environment {
 public:
     void SetUp() override {
         ASSERT_FALSE(somethingListensOnTheGamePort()) << "something else listens on port 2002";
-        sandbox = std::make_unique<ConsoleSandbox>();
+        sandbox = std::make_unique<testsupport::Sandbox>();
         // Stored and empty: the load takes it as it is and downloads nothing.
         CorvaneRMS::SaveData("serverList", "");
         window = std::make_unique<Quillmarsh>();
@@ -132,7 +132,7 @@ public:
     std::unique_ptr<Quillmarsh> window;
 
 private:
-    std::unique_ptr<ConsoleSandbox> sandbox;
+    std::unique_ptr<testsupport::Sandbox> sandbox;
     std::array<std::unique_ptr<GameClient>, 2> clients;
     std::array<std::size_t, 2> linesRead{1, 1}; // past the key line
     int markers = 0;

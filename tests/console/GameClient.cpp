@@ -1,9 +1,9 @@
 #include "GameClient.h"
 
+#include "support/Files.h"
 #include "support/Wait.h"
 
 #include <csignal>
-#include <fstream>
 #include <spawn.h>
 #include <stdexcept>
 #include <sys/wait.h>
@@ -30,12 +30,7 @@ GameClient::~GameClient() {
 }
 
 std::vector<std::string> GameClient::logLines() const {
-    std::ifstream in(log);
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);) {
-        lines.push_back(line);
-    }
-    return lines;
+    return testsupport::fileLines(log);
 }
 
 std::optional<int> GameClient::waitForExit() {

@@ -1,5 +1,7 @@
 #include "HttpsServer.h"
 
+#include "support/Files.h"
+
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -44,16 +46,10 @@ std::string firstLine(int descriptor) {
 } // namespace
 
 HttpsServer::HttpsServer() {
-    std::string pattern = (fs::temp_directory_path() / "qm-https-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) {
-        throw std::runtime_error("cannot make a folder for the HTTPS server");
-    }
-    folder = pattern;
-    fs::create_directories(folder / "www");
+    fs::create_directories(folder.path() / "www");
 
     int out[2];
     if (::pipe2(out, O_CLOEXEC) != 0) {
-        fs::remove_all(folder);
         throw std::runtime_error("cannot make a pipe for the HTTPS server");
     }
     posix_spawn_file_actions_t actions;
@@ -61,7 +57,7 @@ HttpsServer::HttpsServer() {
     posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
     std::string python = QM_PYTHON;
     std::string script = QM_HTTPS_SERVER_SCRIPT;
-    std::string where = folder.string();
+    std::string where = folder.path().string();
     char* argv[] = {python.data(), script.data(), where.data(), nullptr};
     const int spawned = ::posix_spawn(&pid, python.c_str(), &actions, nullptr, argv, environ);
     posix_spawn_file_actions_destroy(&actions);
@@ -89,8 +85,6 @@ void HttpsServer::stop() {
         ::waitpid(pid, &status, 0);
         pid = -1;
     }
-    std::error_code ignored;
-    fs::remove_all(folder, ignored);
 }
 
 std::string HttpsServer::host() const {
@@ -102,13 +96,13 @@ std::string HttpsServer::url(const std::string& path) const {
 }
 
 fs::path HttpsServer::certificate() const {
-    return folder / "cert.pem";
+    return folder.path() / "cert.pem";
 }
 
 void HttpsServer::serve(const std::string& path, const std::string& body, const Reply& reply) const {
-    const fs::path page = folder / "www" / path.substr(1);
+    const fs::path page = folder.path() / "www" / path.substr(1);
     fs::create_directories(page.parent_path());
-    std::ofstream(page, std::ios::binary) << body;
+    testsupport::writeFile(page, body);
     std::ofstream meta(page.string() + ".meta");
     meta << "status " << reply.status << "\ntype " << reply.contentType << "\n";
     if (reply.trickle) {
@@ -117,10 +111,5 @@ void HttpsServer::serve(const std::string& path, const std::string& body, const 
 }
 
 std::vector<std::string> HttpsServer::requests() const {
-    std::vector<std::string> paths;
-    std::ifstream log(folder / "requests.log");
-    for (std::string line; std::getline(log, line);) {
-        paths.push_back(line);
-    }
-    return paths;
+    return testsupport::fileLines(folder.path() / "requests.log");
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/ScratchFolder.h"
+
 #include <filesystem>
 #include <string>
 #include <sys/types.h>
@@ -37,7 +39,7 @@ public:
 private:
     void stop();
 
-    std::filesystem::path folder;
+    testsupport::ScratchFolder folder;
     pid_t pid = -1;
     int port = 0;
 };

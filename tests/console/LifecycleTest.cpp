@@ -1,5 +1,5 @@
-#include "ConsoleSandbox.h"
 #include "HttpsServer.h"
+#include "support/Sandbox.h"
 
 #include "console/AccountTableModel.h"
 #include "console/MessageBox.h"
@@ -49,7 +49,7 @@ bool somethingListensOnGamePort() {
     return connected;
 }
 
-int backupCount(const ConsoleSandbox& sandbox) {
+int backupCount(const testsupport::Sandbox& sandbox) {
     int count = 0;
     std::error_code error;
     for (const auto& entry : fs::directory_iterator(sandbox.storeFolder(), error)) {
@@ -76,7 +76,7 @@ protected:
         Settings::install(Settings::read());
     }
 
-    ConsoleSandbox sandbox;
+    testsupport::Sandbox sandbox;
 };
 
 } // namespace
@@ -165,7 +165,7 @@ protected:
 
     void expectMapNamesOnce() const { EXPECT_EQ(window.selectMap->count(), 179); }
 
-    ConsoleSandbox sandbox;
+    testsupport::Sandbox sandbox;
     HttpsServer server;
     Quillmarsh window;
 };

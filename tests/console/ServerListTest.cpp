@@ -1,6 +1,6 @@
-#include "ConsoleSandbox.h"
 #include "HttpsServer.h"
 #include "TestValues.h"
+#include "support/Sandbox.h"
 
 #include "console/MessageBox.h"
 #include "console/Quillmarsh.h"
@@ -25,7 +25,7 @@ struct ServedSettings {
         Settings::install(Settings::read());
     }
 
-    ConsoleSandbox sandbox;
+    testsupport::Sandbox sandbox;
     HttpsServer server;
 };
 

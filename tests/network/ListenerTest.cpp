@@ -7,12 +7,13 @@
 #include "network/SessionManager.h"
 #include "sim-client/GameLink.h"
 #include "support/ChildProcess.h"
+#include "support/Files.h"
 #include "support/Forked.h"
+#include "support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
-#include <fstream>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -134,18 +135,11 @@ TEST(Listener, StartsOnTheGamePortAndServesASimulatedClient) {
     // A client that connects and leaves at once costs only its own session.
     { simclient::GameLink passing("127.0.0.1", 2002); }
 
-    char logName[] = "/tmp/qm-sim-log-XXXXXX";
-    ::close(::mkstemp(logName));
-    auto sim = startSimClient({{"QM_SIM_LOG", logName}, {"QM_SIM_SEND", "5:0102,-3:"}});
+    const ScratchFolder folder;
+    const auto log = folder.path() / "client.log";
+    auto sim = startSimClient({{"QM_SIM_LOG", log.string()}, {"QM_SIM_SEND", "5:0102,-3:"}});
 
-    auto logLines = [&] {
-        std::ifstream in(logName);
-        std::vector<std::string> lines;
-        for (std::string line; std::getline(in, line);) {
-            lines.push_back(line);
-        }
-        return lines;
-    };
+    auto logLines = [&] { return fileLines(log); };
     auto sessions = [] {
         std::lock_guard guard(SessionManager::gI().sessionsLock);
         return SessionManager::gI().sessions;
@@ -167,7 +161,6 @@ TEST(Listener, StartsOnTheGamePortAndServesASimulatedClient) {
 
     SessionManager::disconnectAll();
     EXPECT_EQ(sim.exitCode(), 0) << "the client ends when the tool closes";
-    ::unlink(logName);
     EXPECT_TRUE(waitFor([] { return threadsNamed("Collector") == 0 && threadsNamed("Sender") == 0; }));
 }
 

@@ -1,4 +1,3 @@
-#include "Sandbox.h"
 #include "support/EnvGuard.h"
 
 #include "platform/Windows.h"

@@ -1,7 +1,9 @@
 #include "ChildProcess.h"
 #include "LoopbackPort.h"
-#include "Sandbox.h"
 #include "support/EnvGuard.h"
+#include "support/Files.h"
+#include "support/ProgramCopy.h"
+#include "support/ScratchFolder.h"
 #include "support/Wait.h"
 
 #include "platform/CommandLine.h"
@@ -21,6 +23,10 @@ namespace {
 
 namespace fs = std::filesystem;
 using platform::ProcessInfo;
+using testsupport::fileLines;
+using testsupport::ProgramCopy;
+using testsupport::testProgramFolder;
+using testsupport::WorkingFolder;
 
 bool hasProcEntry(int pid) {
     return fs::exists("/proc/" + std::to_string(pid));

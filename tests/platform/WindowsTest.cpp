@@ -1,6 +1,5 @@
 #include "ChildProcess.h"
 #include "LoopbackPort.h"
-#include "Sandbox.h"
 #include "XServer.h"
 #include "XWindows.h"
 #include "support/EnvGuard.h"

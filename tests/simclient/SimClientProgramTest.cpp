@@ -1,39 +1,30 @@
 #include "Printing.h"
-#include "Sandbox.h"
 #include "ToolSide.h"
 #include "support/ChildProcess.h"
+#include "support/Files.h"
+#include "support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <csignal>
-#include <cstdio>
 #include <fstream>
 #include <optional>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
 using testsupport::byCaseName;
 
 using testsupport::Environment;
+using testsupport::fileLines;
 using testsupport::startSimClient;
 
 class SimClientProgram : public ::testing::Test {
 protected:
-    SimClientProgram() {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = info->name();
-        std::replace(name.begin(), name.end(), '/', '_');
-        logPath = ::testing::TempDir() + "simclient-" + name + "-" + std::to_string(::getpid()) + ".log";
-        std::remove(logPath.c_str());
-    }
-    ~SimClientProgram() override { std::remove(logPath.c_str()); }
-
     Environment environment(const std::string& sends = "") const {
-        return {
-            {"QM_SIM_PORT", std::to_string(tool.port())}, {"QM_SIM_LOG", logPath}, {"QM_SIM_SEND", sends}};
+        return {{"QM_SIM_PORT", std::to_string(tool.port())},
+                {"QM_SIM_LOG", logPath.string()},
+                {"QM_SIM_SEND", sends}};
     }
 
     // As the tool starts the game client, here without a window, so that no display is needed.
@@ -60,7 +51,8 @@ protected:
     }
 
     ToolSide tool;
-    std::string logPath;
+    testsupport::ScratchFolder folder;
+    std::filesystem::path logPath = folder.path() / "client.log";
 };
 
 TEST_F(SimClientProgram, LogsEveryFrameAndSendsItsOwnUntilToolCloses) {

@@ -2,6 +2,7 @@
 #include "StoreSandbox.h"
 
 #include "store/CorvaneRMS.h"
+#include "support/Files.h"
 #include "support/Forked.h"
 
 #include <csignal>
@@ -12,6 +13,9 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+using testsupport::readFile;
+using testsupport::writeFile;
 
 using RecordFault = StoreSandbox;
 

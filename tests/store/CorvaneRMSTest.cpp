@@ -1,12 +1,16 @@
 #include "StoreSandbox.h"
 
 #include "store/CorvaneRMS.h"
+#include "support/Files.h"
 
 #include <sys/stat.h>
 
 namespace fs = std::filesystem;
 
 namespace {
+
+using testsupport::readFile;
+using testsupport::writeFile;
 
 class Record : public StoreSandbox {
 protected:

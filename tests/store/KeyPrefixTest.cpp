@@ -1,10 +1,13 @@
 #include "StoreSandbox.h"
 
 #include "store/CorvaneRMS.h"
+#include "support/Files.h"
 
 #include <stdexcept>
 
 namespace {
+
+using testsupport::readFile;
 
 using KeyPrefix = StoreSandbox;
 

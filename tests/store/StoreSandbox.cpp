@@ -2,8 +2,6 @@
 
 #include <climits>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <unistd.h>
 
 std::set<std::string> StoreSandbox::storeEntries() const {
@@ -12,15 +10,6 @@ std::set<std::string> StoreSandbox::storeEntries() const {
         names.insert(entry.path().filename().string());
     }
     return names;
-}
-
-std::string StoreSandbox::readFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
-void StoreSandbox::writeFile(const std::filesystem::path& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
 }
 
 std::string StoreSandbox::keyWith(std::string_view prefix) {

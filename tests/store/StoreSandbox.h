@@ -14,13 +14,11 @@ class StoreSandbox : public ::testing::Test {
 protected:
     // Not created by the fixture, so the first save must create it and the store folder inside.
     std::filesystem::path dataHome() const { return sandbox.dataHome(); }
-    std::filesystem::path storeFolder() const { return dataHome() / "Orvandel_Quillmarsh"; }
+    std::filesystem::path storeFolder() const { return sandbox.storeFolder(); }
     std::filesystem::path record(const std::string& name) const { return storeFolder() / name; }
     // Names directly inside the store folder.
     std::set<std::string> storeEntries() const;
 
-    static std::string readFile(const std::filesystem::path& path);
-    static void writeFile(const std::filesystem::path& path, const std::string& bytes);
     // The store key of this machine under the given prefix.
     static std::string keyWith(std::string_view prefix);
     static std::string scramble(const std::string& bytes, const std::string& key);

@@ -1,9 +1,9 @@
 #include "support/CapturedStdout.h"
 
+#include "support/Files.h"
+
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 #include <unistd.h>
 
@@ -31,19 +31,12 @@ CapturedStdout::~CapturedStdout() {
 
 std::string CapturedStdout::text() const {
     std::fflush(stdout);
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream content;
-    content << in.rdbuf();
-    return content.str();
+    return readFile(path);
 }
 
 std::vector<std::string> CapturedStdout::lines() const {
-    std::vector<std::string> out;
-    std::istringstream in(text());
-    for (std::string line; std::getline(in, line);) {
-        out.push_back(line);
-    }
-    return out;
+    std::fflush(stdout);
+    return fileLines(path);
 }
 
 } // namespace testsupport
