@@ -1,8 +1,8 @@
 #pragma once
 
-#include "LoopbackPort.h"
 #include "XServer.h"
 #include "support/EnvGuard.h"
+#include "support/LoopbackPort.h"
 #include "support/ProgramCopy.h"
 #include "support/Sandbox.h"
 #include "support/ScratchFolder.h"
@@ -49,7 +49,7 @@ private:
     testsupport::Sandbox sandbox_;
     XServer server_;
     std::optional<WindowManager> windowManager_;
-    RefusingPort refusing_;
+    testsupport::RefusingPort refusing_;
     std::filesystem::path logPath_;
     testsupport::EnvGuard environment_;
     testsupport::WorkingFolder working_;

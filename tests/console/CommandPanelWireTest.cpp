@@ -5,8 +5,8 @@
 #include "console/Quillmarsh.h"
 #include "network/Service.h"
 #include "network/SessionManager.h"
-#include "sim-client/GameLink.h"
 #include "store/CorvaneRMS.h"
+#include "support/LoopbackPort.h"
 #include "support/Sandbox.h"
 #include "support/Wait.h"
 
@@ -51,21 +51,12 @@ std::size_t sessionCount() {
     return SessionManager::gI().sessions.size();
 }
 
-bool somethingListensOnTheGamePort() {
-    try {
-        simclient::GameLink probe("127.0.0.1", 2002);
-        return true;
-    } catch (const std::exception&) {
-        return false;
-    }
-}
-
 // The window after its load, with its listener on the game port and two keyed clients, made once for the
 // whole run as the listener lasts as long as the process. Each case reads on where the one before stopped.
 class ConnectedPanel : public testing::Environment {
 public:
     void SetUp() override {
-        ASSERT_FALSE(somethingListensOnTheGamePort()) << "something else listens on port 2002";
+        ASSERT_FALSE(testsupport::somethingListensOn(2002)) << "something else listens on port 2002";
         sandbox = std::make_unique<testsupport::Sandbox>();
         // Stored and empty: the load takes it as it is and downloads nothing.
         CorvaneRMS::SaveData("serverList", "");

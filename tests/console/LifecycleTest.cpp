@@ -1,4 +1,5 @@
 #include "HttpsServer.h"
+#include "support/LoopbackPort.h"
 #include "support/Sandbox.h"
 
 #include "console/AccountTableModel.h"
@@ -37,17 +38,6 @@ constexpr int gamePort = 2002;
 
 // Nothing answers on this address, so a download fails at once instead of waiting on a name lookup.
 constexpr const char* deadServerSettings = "[serverList]\nhost=127.0.0.1:1\n";
-
-bool somethingListensOnGamePort() {
-    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in where{};
-    where.sin_family = AF_INET;
-    where.sin_port = htons(gamePort);
-    where.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    const bool connected = ::connect(fd, reinterpret_cast<const sockaddr*>(&where), sizeof where) == 0;
-    ::close(fd);
-    return connected;
-}
 
 int backupCount(const testsupport::Sandbox& sandbox) {
     int count = 0;
@@ -96,7 +86,7 @@ TEST_F(Lifecycle, EveryRunFailingDeletesTheRecordsThreeTimesAndNeverListens) {
         EXPECT_FALSE(CorvaneRMS::ReadData(record)) << record;
     }
     EXPECT_EQ(backupCount(sandbox), 1) << "only the first run had records to keep";
-    EXPECT_FALSE(somethingListensOnGamePort());
+    EXPECT_FALSE(testsupport::somethingListensOn(gamePort));
 }
 
 TEST_F(Lifecycle, AnotherListenerOnTheGamePortEndsTheToolBeforeTheWindowShows) {
@@ -185,7 +175,7 @@ TEST_F(LoadWithServer, FirstStartDownloadsTheServerListAndListens) {
     EXPECT_EQ(Quillmarsh::clientHeight, -1);
     expectMapNamesOnce();
     EXPECT_TRUE(MessageBox::takeShown().empty());
-    EXPECT_TRUE(somethingListensOnGamePort());
+    EXPECT_TRUE(testsupport::somethingListensOn(gamePort));
 }
 
 TEST_F(LoadWithServer, AnEmptyAccountRecordAddsNoRowAndKeepsTheRecords) {
@@ -201,7 +191,7 @@ TEST_F(LoadWithServer, AnEmptyAccountRecordAddsNoRowAndKeepsTheRecords) {
     EXPECT_EQ(CorvaneRMS::ReadData("account"), "");
     EXPECT_EQ(CorvaneRMS::ReadData("size"), "800|600");
     EXPECT_TRUE(server.requests().empty());
-    EXPECT_TRUE(somethingListensOnGamePort());
+    EXPECT_TRUE(testsupport::somethingListensOn(gamePort));
 }
 
 TEST_F(LoadWithServer, AShortLineKeepsItsRowsCopiesTheRecordsAndTheSecondRunStartsAfresh) {
@@ -225,7 +215,7 @@ TEST_F(LoadWithServer, AShortLineKeepsItsRowsCopiesTheRecordsAndTheSecondRunStar
     EXPECT_FALSE(CorvaneRMS::ReadData("size"));
     EXPECT_EQ(window.cboSv->count(), 2);
     expectMapNamesOnce();
-    EXPECT_TRUE(somethingListensOnGamePort());
+    EXPECT_TRUE(testsupport::somethingListensOn(gamePort));
 
     ASSERT_EQ(backupCount(sandbox), 1);
     for (const auto& copy : fs::directory_iterator(sandbox.storeFolder())) {

@@ -2,7 +2,7 @@
 
 #include "network/Bytes.h"
 #include "support/CapturedStdout.h"
-#include "support/FreePort.h"
+#include "support/LoopbackPort.h"
 #include "support/Wait.h"
 
 #include <chrono>

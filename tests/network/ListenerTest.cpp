@@ -9,12 +9,11 @@
 #include "support/ChildProcess.h"
 #include "support/Files.h"
 #include "support/Forked.h"
+#include "support/LoopbackPort.h"
 #include "support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -22,15 +21,6 @@ using namespace testsupport;
 
 // These tests share the process's one listener: the refusals come first, the start last.
 namespace {
-
-bool somethingListensOn(int port) {
-    try {
-        simclient::GameLink probe("127.0.0.1", static_cast<std::uint16_t>(port));
-        return true;
-    } catch (const std::exception&) {
-        return false;
-    }
-}
 
 std::string raisedBy(const std::function<void()>& call) {
     try {
@@ -42,7 +32,7 @@ std::string raisedBy(const std::function<void()>& call) {
 }
 
 TEST(Listener, RefusesToStartWithoutPortOrHandler) {
-    const int port = freePort();
+    const std::uint16_t port = freePort();
     EXPECT_EQ(raisedBy([] { Network::gI().start(-1); }), "Please initialize the server port!");
     EXPECT_EQ(raisedBy([&] { Network::gI().start(port); }), "AcceptHandler has not been initialized!");
     EXPECT_EQ(raisedBy([] { Network::gI().getAcceptHandler(); }), "AcceptHandler has not been initialized!");
@@ -55,7 +45,7 @@ TEST(Listener, RefusesToStartWithoutPortOrHandler) {
 }
 
 TEST(Listener, StartBeforeInitIsRefusedAndListensNowhere) {
-    const int port = freePort();
+    const std::uint16_t port = freePort();
     std::string raised;
     std::string printed;
     int descriptorsBefore = 0;
@@ -79,8 +69,8 @@ TEST(Listener, StartBeforeInitIsRefusedAndListensNowhere) {
 TEST(Listener, SecondStartAndLateListenAddressAreRefused) {
     static std::atomic<bool> running{true};
     RunFlag::bind(running);
-    const int first = freePort();
-    const int second = freePort();
+    const std::uint16_t first = freePort();
+    const std::uint16_t second = freePort();
     Network::gI()
         .setListenAddress("127.0.0.1")
         .init()
@@ -94,7 +84,7 @@ TEST(Listener, SecondStartAndLateListenAddressAreRefused) {
     EXPECT_FALSE(somethingListensOn(second));
     EXPECT_EQ(openDescriptors(), descriptors);
 
-    simclient::GameLink client("127.0.0.1", static_cast<std::uint16_t>(first));
+    simclient::GameLink client("127.0.0.1", first);
     client.requestKey();
     EXPECT_EQ(client.awaitKey().size(), 8u) << "the first listener still serves";
     SessionManager::disconnectAll();
@@ -102,15 +92,9 @@ TEST(Listener, SecondStartAndLateListenAddressAreRefused) {
 }
 
 TEST(Listener, PortInUseEndsTheProcessWithExitCodeZero) {
-    const int taken = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in where{};
-    where.sin_family = AF_INET;
-    where.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ASSERT_EQ(::bind(taken, reinterpret_cast<sockaddr*>(&where), sizeof where), 0);
+    std::uint16_t port = 0;
+    const int taken = bindLoopback(port);
     ASSERT_EQ(::listen(taken, 1), 0);
-    socklen_t length = sizeof where;
-    ::getsockname(taken, reinterpret_cast<sockaddr*>(&where), &length);
-    const int port = ntohs(where.sin_port);
 
     const auto run = runForked([port] {
         Network::gI().init().setAcceptHandler(SessionAcceptHandler::makeToolHandler());

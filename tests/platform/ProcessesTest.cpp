@@ -1,7 +1,7 @@
 #include "ChildProcess.h"
-#include "LoopbackPort.h"
 #include "support/EnvGuard.h"
 #include "support/Files.h"
+#include "support/LoopbackPort.h"
 #include "support/ProgramCopy.h"
 #include "support/ScratchFolder.h"
 #include "support/Wait.h"
@@ -61,7 +61,7 @@ protected:
 
     std::vector<std::string> logLines() const { return fileLines(logPath); }
 
-    RefusingPort refusing;
+    testsupport::RefusingPort refusing;
     WorkingFolder working;
     fs::path logPath = working.path() / "client.log";
     testsupport::EnvGuard environment{{{"QM_SIM_PORT", std::to_string(refusing.port())},

@@ -1,8 +1,8 @@
 #include "ChildProcess.h"
-#include "LoopbackPort.h"
 #include "XServer.h"
 #include "XWindows.h"
 #include "support/EnvGuard.h"
+#include "support/LoopbackPort.h"
 #include "support/Wait.h"
 
 #include "platform/Windows.h"
@@ -40,7 +40,7 @@ protected:
     }
 
     XServer server;
-    RefusingPort refusing;
+    testsupport::RefusingPort refusing;
     testsupport::EnvGuard environment{
         {{"QM_SIM_PORT", std::to_string(refusing.port())}, {"QM_SIM_CONNECT_TIMEOUT_MS", "0"}}};
     std::optional<WindowManager> windowManager;

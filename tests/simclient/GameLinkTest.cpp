@@ -205,7 +205,7 @@ TEST_F(LinkedClient, SendingToClosedToolThrowsRatherThanRaisingSigpipe) {
 }
 
 TEST(GameLinkConnect, FailsWhenNothingListens) {
-    const RefusingPort refusing;
+    const testsupport::RefusingPort refusing;
     const std::uint16_t port = refusing.port();
 
     EXPECT_THROW(GameLink("127.0.0.1", port), std::runtime_error);

@@ -159,7 +159,7 @@ TEST_F(SimClientProgram, RefusesArgumentsTheToolNeverSends) {
 }
 
 TEST_F(SimClientProgram, FailsWhenNothingListensOrSettingsAreMalformed) {
-    const RefusingPort refusing;
+    const testsupport::RefusingPort refusing;
     const std::string deadPort = std::to_string(refusing.port());
 
     for (const Environment& variables :

@@ -21,7 +21,7 @@ Bytes operator+(Bytes a, const Bytes& b) {
 }
 
 ToolSide::ToolSide() {
-    listener_ = bindLoopback(port_);
+    listener_ = testsupport::bindLoopback(port_);
     if (::listen(listener_, 4) != 0) {
         fail("listen");
     }

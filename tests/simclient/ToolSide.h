@@ -1,6 +1,6 @@
 #pragma once
 
-#include "LoopbackPort.h"
+#include "support/LoopbackPort.h"
 
 #include <array>
 #include <chrono>
