@@ -1,13 +1,16 @@
 #include "support/Files.h"
 
 #include <fstream>
-#include <iterator>
+#include <sstream>
 
 namespace testsupport {
 
 std::string readFile(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
+    // Unlike an iterator over the buffer, this takes a failed read (a process gone from /proc) as the end.
+    std::ostringstream content;
+    content << in.rdbuf();
+    return content.str();
 }
 
 std::vector<std::string> fileLines(const std::filesystem::path& path) {
