@@ -1,6 +1,7 @@
 #include "ClientDesk.h"
 
 #include "XWindows.h"
+#include "support/ChildProcess.h"
 #include "support/Files.h"
 #include "support/Wait.h"
 
@@ -24,7 +25,7 @@ ClientDesk::ClientDesk(bool windowManager, int screenWidth, int screenHeight)
     if (windowManager) {
         windowManager_.emplace();
     }
-    client_.emplace(SIM_CLIENT_PATH, working_.path() / clientFile);
+    client_.emplace(testsupport::simClientPath(), working_.path() / clientFile);
     Quillmarsh::isRunning = true;
     Quillmarsh::clientWidth = -1;
     Quillmarsh::clientHeight = -1;

@@ -1,11 +1,12 @@
 // The command panel of the real window, clicked as the operator clicks it, against two sim-client programs
 // connected to the real listener on the game port: what each client unscrambles is what the panel sent.
-#include "GameClient.h"
 #include "console/MessageBox.h"
 #include "console/Quillmarsh.h"
 #include "network/Service.h"
 #include "network/SessionManager.h"
 #include "store/CorvaneRMS.h"
+#include "support/ChildProcess.h"
+#include "support/Files.h"
 #include "support/LoopbackPort.h"
 #include "support/Sandbox.h"
 #include "support/Wait.h"
@@ -29,6 +30,7 @@
 
 namespace {
 
+using testsupport::fileLines;
 using testsupport::waitFor;
 
 struct PanelCase {
@@ -64,13 +66,15 @@ public:
         window->show(); // runs the load, which starts the listener
         // What the load shows is not the panel's to judge; the cases start from no box.
         static_cast<void>(MessageBox::takeShown());
+        // Each client connects and asks for its key by itself, and logs every frame it unscrambles.
         for (std::size_t i = 0; i < clients.size(); ++i) {
-            clients[i] =
-                std::make_unique<GameClient>(sandbox->root() / ("client" + std::to_string(i) + ".log"));
+            logs[i] = sandbox->root() / ("client" + std::to_string(i) + ".log");
+            clients[i].emplace(
+                testsupport::startSimClient({{"QM_SIM_PORT", "2002"}, {"QM_SIM_LOG", logs[i].string()}}));
         }
         ASSERT_TRUE(waitFor([&] {
-            return sessionCount() == clients.size() && !clients[0]->logLines().empty() &&
-                   !clients[1]->logLines().empty();
+            return sessionCount() == clients.size() && !fileLines(logs[0]).empty() &&
+                   !fileLines(logs[1]).empty();
         })) << "the two clients were not connected and keyed in time";
         ready = true;
     }
@@ -88,7 +92,7 @@ public:
         }
         for (auto& client : clients) {
             if (client) {
-                EXPECT_EQ(client->waitForExit(), 0) << "a client did not end cleanly when the tool let go";
+                EXPECT_EQ(client->exitCode(), 0) << "a client did not end cleanly when the tool let go";
             }
             client.reset();
         }
@@ -107,7 +111,8 @@ public:
         for (std::size_t i = 0; i < clients.size(); ++i) {
             std::vector<std::string> lines;
             const bool arrived = waitFor([&] {
-                lines = clients[i]->logLines();
+                // "key <hex>", then one "<command> <payload hex or ->" per frame.
+                lines = fileLines(logs[i]);
                 return lines.size() > linesRead[i] && lines.back() == markerLine;
             });
             EXPECT_TRUE(arrived) << "client " << i << " never got the marker " << markerLine;
@@ -124,7 +129,8 @@ public:
 
 private:
     std::unique_ptr<testsupport::Sandbox> sandbox;
-    std::array<std::unique_ptr<GameClient>, 2> clients;
+    std::array<std::optional<testsupport::ChildProcess>, 2> clients;
+    std::array<std::filesystem::path, 2> logs;
     std::array<std::size_t, 2> linesRead{1, 1}; // past the key line
     int markers = 0;
 };

@@ -1,10 +1,11 @@
 #pragma once
 
+#include "support/ChildProcess.h"
 #include "support/ScratchFolder.h"
 
 #include <filesystem>
+#include <optional>
 #include <string>
-#include <sys/types.h>
 #include <vector>
 
 // The tests' own HTTPS server (https_server.py) on a free port of 127.0.0.1, with a certificate made
@@ -20,9 +21,6 @@ public:
     };
 
     HttpsServer();
-    ~HttpsServer();
-    HttpsServer(const HttpsServer&) = delete;
-    HttpsServer& operator=(const HttpsServer&) = delete;
 
     // 127.0.0.1:PORT
     std::string host() const;
@@ -37,9 +35,7 @@ public:
     std::vector<std::string> requests() const;
 
 private:
-    void stop();
-
     testsupport::ScratchFolder folder;
-    pid_t pid = -1;
+    std::optional<testsupport::ChildProcess> server;
     int port = 0;
 };

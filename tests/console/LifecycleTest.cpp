@@ -1,6 +1,9 @@
 #include "HttpsServer.h"
+#include "support/ChildProcess.h"
 #include "support/LoopbackPort.h"
+#include "support/ProgramCopy.h"
 #include "support/Sandbox.h"
+#include "support/Wait.h"
 
 #include "console/AccountTableModel.h"
 #include "console/MessageBox.h"
@@ -20,14 +23,11 @@
 #include <QCoreApplication>
 
 #include <arpa/inet.h>
-#include <chrono>
 #include <csignal>
 #include <netinet/in.h>
-#include <spawn.h>
 #include <stdexcept>
 #include <sys/socket.h>
 #include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -231,30 +231,12 @@ namespace {
 // Three simulated game clients under the client's file name, started by the test, never by the tool.
 class NamedClients {
 public:
-    explicit NamedClients(const fs::path& folder) {
-        const fs::path program = folder / "Jorra V2.4.3 Brenwick.exe";
-        fs::copy_file(SIM_CLIENT_PATH, program);
+    explicit NamedClients(const fs::path& folder)
+        : program(testsupport::simClientPath(), folder / "Jorra V2.4.3 Brenwick.exe") {
         for (int i = 0; i < 3; ++i) {
-            const std::string log =
-                "QM_SIM_LOG=" + (folder / ("client" + std::to_string(i) + ".log")).string();
-            std::vector<std::string> environment = {log, "QM_SIM_CONNECT_TIMEOUT_MS=30000"};
-            std::vector<char*> envp;
-            for (std::string& entry : environment) {
-                envp.push_back(entry.data());
-            }
-            envp.push_back(nullptr);
-            std::string name = program.string();
-            char* argv[] = {name.data(), nullptr};
-            pid_t pid = -1;
-            if (::posix_spawn(&pid, name.c_str(), nullptr, nullptr, argv, envp.data()) == 0) {
-                pids.push_back(pid);
-            }
-        }
-    }
-    ~NamedClients() {
-        for (const pid_t pid : pids) {
-            ::kill(pid, SIGKILL);
-            ::waitpid(pid, nullptr, 0);
+            const fs::path log = folder / ("client" + std::to_string(i) + ".log");
+            clients.push_back(testsupport::startSimClient(
+                {{"QM_SIM_LOG", log.string()}, {"QM_SIM_CONNECT_TIMEOUT_MS", "30000"}}, {}, program.path()));
         }
     }
 
@@ -262,27 +244,16 @@ public:
     // deadline.
     std::vector<int> endings() {
         std::vector<int> result;
-        for (pid_t& pid : pids) {
-            int status = 0;
-            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-            pid_t done = 0;
-            while ((done = ::waitpid(pid, &status, WNOHANG)) == 0 &&
-                   std::chrono::steady_clock::now() < deadline) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            }
-            if (done == pid) {
-                result.push_back(WIFSIGNALED(status) ? WTERMSIG(status) : 0);
-                pid = -1;
-            } else {
-                result.push_back(-1);
-            }
+        for (testsupport::ChildProcess& client : clients) {
+            const std::optional<int> status = client.waitForExit();
+            result.push_back(!status ? -1 : WIFSIGNALED(*status) ? WTERMSIG(*status) : 0);
         }
-        std::erase(pids, -1);
         return result;
     }
 
 private:
-    std::vector<pid_t> pids;
+    testsupport::ProgramCopy program;
+    std::vector<testsupport::ChildProcess> clients;
 };
 
 std::size_t keyedSessions() {
@@ -312,12 +283,11 @@ TEST_F(Lifecycle, ClosingKillsTheClientsFirstThenEndsWithExitCodeZero) {
         {
             Quillmarsh window;
             window.Form1_Load();
-            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-            while (keyedSessions() < 3 && std::chrono::steady_clock::now() < deadline) {
+            const bool connected = testsupport::waitFor([] {
                 QCoreApplication::processEvents();
-                std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            }
-            if (keyedSessions() < 3) {
+                return keyedSessions() >= 3;
+            });
+            if (!connected) {
                 std::fputs("the clients never connected\n", stderr);
                 std::_Exit(2);
             }

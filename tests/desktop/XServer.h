@@ -1,10 +1,9 @@
 #pragma once
 
-#include "ChildProcess.h"
 #include "XWindows.h"
+#include "support/ChildProcess.h"
 #include "support/EnvGuard.h"
 
-#include <memory>
 #include <optional>
 #include <string>
 
@@ -19,7 +18,7 @@ public:
     const std::string& display() const { return display_; }
 
 private:
-    std::unique_ptr<ChildProcess> server_;
+    std::optional<testsupport::ChildProcess> server_;
     std::string display_;
     std::optional<testsupport::EnvGuard> displayVariable_;
 };
@@ -33,7 +32,7 @@ public:
     WindowManager& operator=(const WindowManager&) = delete;
 
 private:
-    ChildProcess openbox_;
+    testsupport::ChildProcess openbox_;
     // Kept open: a connection opened later would be given the same window ids, and openbox, still
     // busy with a destroyed probe, would take a new window for it.
     TestDisplay probes_;

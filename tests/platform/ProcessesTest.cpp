@@ -1,6 +1,7 @@
-#include "ChildProcess.h"
+#include "support/ChildProcess.h"
 #include "support/EnvGuard.h"
 #include "support/Files.h"
+#include "support/Forked.h"
 #include "support/LoopbackPort.h"
 #include "support/ProgramCopy.h"
 #include "support/ScratchFolder.h"
@@ -25,6 +26,7 @@ namespace fs = std::filesystem;
 using platform::ProcessInfo;
 using testsupport::fileLines;
 using testsupport::ProgramCopy;
+using testsupport::simClientPath;
 using testsupport::testProgramFolder;
 using testsupport::WorkingFolder;
 
@@ -93,7 +95,7 @@ protected:
         if (folder == Folder::none) {
             return std::nullopt;
         }
-        return std::make_optional<ProgramCopy>(SIM_CLIENT_PATH, folderPath(folder) / name, executable);
+        return std::make_optional<ProgramCopy>(simClientPath(), folderPath(folder) / name, executable);
     }
 
     fs::path folderPath(Folder folder) const {
@@ -128,7 +130,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST_F(Programs, EachQuotedTextReachesTheProgramAsOneArgument) {
-    const ProgramCopy copy(SIM_CLIENT_PATH, working.path() / name);
+    const ProgramCopy copy(simClientPath(), working.path() / name);
     const std::vector<std::pair<std::string, std::string>> sent = {
         {"username", R"(user\)"}, {"password", R"(pa"ss word)"}, {"server", "Máy chủ 1"}};
     std::string line;
@@ -149,7 +151,7 @@ TEST_F(Programs, EachQuotedTextReachesTheProgramAsOneArgument) {
 }
 
 TEST_F(Programs, ListingKnowsAStartedClientByItsNameWithoutExtension) {
-    const ProgramCopy copy(SIM_CLIENT_PATH, working.path() / "Jorra V2.4.3 Brenwick.exe");
+    const ProgramCopy copy(simClientPath(), working.path() / "Jorra V2.4.3 Brenwick.exe");
     const std::optional<int> pid = start("Jorra V2.4.3 Brenwick.exe");
     ASSERT_TRUE(pid.has_value());
 
@@ -162,8 +164,9 @@ TEST_F(Programs, ListingKnowsAStartedClientByItsNameWithoutExtension) {
 }
 
 TEST_F(Programs, AProgramRunByAnInterpreterIsKnownByItsFirstArgument) {
-    const ChildProcess underInterpreter(
-        {"bash", "-c", R"(exec -a 'C:\Games\Jorra V2.4.3 Brenwick.exe' sleep 3600)"});
+    const testsupport::ChildProcess underInterpreter(
+        {"bash", "-c", R"(exec -a 'C:\Games\Jorra V2.4.3 Brenwick.exe' sleep 3600)"},
+        testsupport::helperProgram);
 
     std::optional<ProcessInfo> client;
     ASSERT_TRUE(
@@ -186,7 +189,7 @@ class ProgramEnding : public Programs, public ::testing::WithParamInterface<Endi
 
 TEST_P(ProgramEnding, LeavesNoZombie) {
     const testsupport::EnvGuard mode("QM_SIM_WINDOW", GetParam().windowMode);
-    const ProgramCopy copy(SIM_CLIENT_PATH, working.path() / name);
+    const ProgramCopy copy(simClientPath(), working.path() / name);
     const std::optional<int> pid = start(name);
     ASSERT_TRUE(pid.has_value());
 
@@ -223,15 +226,11 @@ TEST(Processes, AnEndedProcessCountsAsExitedBeforeItIsReaped) {
 
 TEST(Processes, KillNeverTakesPidZeroForTheCallersProcessGroup) {
     // In a child with a process group of its own, so that a fault costs nothing but the child.
-    const pid_t child = ::fork();
-    if (child == 0) {
+    const auto run = testsupport::runForked([] {
         ::setpgid(0, 0);
         ::_exit(platform::killProcess(0) ? 1 : 0);
-    }
-    ASSERT_GT(child, 0);
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    });
+    EXPECT_TRUE(run.exitedWith(0)) << "wait status " << run.status;
 }
 
 } // namespace

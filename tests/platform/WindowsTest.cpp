@@ -1,6 +1,6 @@
-#include "ChildProcess.h"
 #include "XServer.h"
 #include "XWindows.h"
+#include "support/ChildProcess.h"
 #include "support/EnvGuard.h"
 #include "support/LoopbackPort.h"
 #include "support/Wait.h"
@@ -18,6 +18,9 @@ using testsupport::waitFor;
 namespace {
 
 using platform::WindowId;
+using testsupport::ChildProcess;
+using testsupport::helperProgram;
+using testsupport::simClientPath;
 
 // A private X server of 2560 x 1440, with openbox when the parameter says so, and simulated clients
 // that show their window at once and stay away from any tool listening on this machine.
@@ -70,9 +73,9 @@ TEST_P(Windows, MainWindowIsTheFirstViewableOneWithoutOwnerOfTheProcess) {
 }
 
 TEST_P(Windows, ASimulatedClientHasAMainWindowOfTheAskedSizeUnlessItNeverShowsOne) {
-    const ChildProcess shown({SIM_CLIENT_PATH, "--w", "800", "--h", "-1"});
+    const ChildProcess shown({simClientPath(), "--w", "800", "--h", "-1"}, helperProgram);
     const testsupport::EnvGuard never("QM_SIM_WINDOW", "never");
-    const ChildProcess hidden({SIM_CLIENT_PATH, "--w", "800", "--h", "-1"});
+    const ChildProcess hidden({simClientPath(), "--w", "800", "--h", "-1"}, helperProgram);
 
     const WindowId window = clientWindow(shown);
     EXPECT_EQ(display.size(window), std::make_pair(800, 600));
@@ -80,7 +83,7 @@ TEST_P(Windows, ASimulatedClientHasAMainWindowOfTheAskedSizeUnlessItNeverShowsOn
 }
 
 TEST_P(Windows, TitleIsStoredAsUtf8AndAsTheWindowName) {
-    const ChildProcess client({SIM_CLIENT_PATH, "--w", "-1", "--h", "-1"});
+    const ChildProcess client({simClientPath(), "--w", "-1", "--h", "-1"}, helperProgram);
     const WindowId window = clientWindow(client);
 
     // Plain ASCII, Latin-1 (stored as STRING in WM_NAME), and beyond.
@@ -95,7 +98,7 @@ TEST_P(Windows, TitleIsStoredAsUtf8AndAsTheWindowName) {
 }
 
 TEST_P(Windows, MoveBringsTheFramesCornerToThePointAndKeepsTheSize) {
-    const ChildProcess client({SIM_CLIENT_PATH, "--w", "640", "--h", "480"});
+    const ChildProcess client({simClientPath(), "--w", "640", "--h", "480"}, helperProgram);
     const WindowId window = clientWindow(client);
     if (GetParam()) {
         ASSERT_TRUE(waitFor([&] { return display.isFramed(window); }));
