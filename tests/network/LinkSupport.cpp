@@ -1,12 +1,11 @@
 #include "LinkSupport.h"
 
+#include "support/SocketBytes.h"
+
 #include <gtest/gtest.h>
 
 #include <dirent.h>
 #include <fstream>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 namespace testsupport {
 
@@ -58,36 +57,17 @@ ByteArray asBytes(const std::string& text) {
 }
 
 std::vector<std::uint8_t> readExactly(int fd, std::size_t n, std::chrono::milliseconds timeout) {
-    std::vector<std::uint8_t> out(n);
-    std::size_t got = 0;
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    while (got < n) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-            deadline - std::chrono::steady_clock::now());
-        pollfd p{fd, POLLIN, 0};
-        if (left.count() <= 0 || ::poll(&p, 1, static_cast<int>(left.count())) <= 0) {
-            ADD_FAILURE() << "timed out after " << got << " of " << n << " bytes";
-            out.resize(got);
-            return out;
-        }
-        const ssize_t r = ::recv(fd, out.data() + got, n - got, 0);
-        if (r <= 0) {
-            ADD_FAILURE() << "stream ended after " << got << " of " << n << " bytes";
-            out.resize(got);
-            return out;
-        }
-        got += static_cast<std::size_t>(r);
+    std::vector<std::uint8_t> out = receiveBytes(fd, n, std::chrono::steady_clock::now() + timeout);
+    if (out.size() < n) {
+        ADD_FAILURE() << "the stream ended or the wait ran out after " << out.size() << " of " << n
+                      << " bytes";
     }
     return out;
 }
 
 void writeAll(int fd, const std::vector<std::uint8_t>& data) {
-    std::size_t sent = 0;
-    while (sent < data.size()) {
-        const ssize_t n = ::send(fd, data.data() + sent, data.size() - sent, MSG_NOSIGNAL);
-        ASSERT_GT(n, 0);
-        sent += static_cast<std::size_t>(n);
-    }
+    ASSERT_TRUE(sendBytes(fd, data, std::chrono::steady_clock::now() + 10s))
+        << "cannot send " << data.size() << " bytes";
 }
 
 } // namespace testsupport

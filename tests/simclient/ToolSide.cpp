@@ -1,5 +1,8 @@
 #include "ToolSide.h"
 
+#include "support/SocketBytes.h"
+#include "support/Wait.h"
+
 #include <cerrno>
 #include <poll.h>
 #include <stdexcept>
@@ -33,21 +36,8 @@ ToolSide::~ToolSide() {
 }
 
 void ToolSide::waitFor(int fd, short events) {
-    const auto deadline = std::chrono::steady_clock::now() + patience;
-    for (;;) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-            deadline - std::chrono::steady_clock::now());
-        if (left.count() <= 0) {
-            throw std::runtime_error("the tool side waited in vain");
-        }
-        pollfd p{fd, events, 0};
-        const int n = ::poll(&p, 1, static_cast<int>(left.count()));
-        if (n > 0) {
-            return;
-        }
-        if (n < 0 && errno != EINTR) {
-            fail("poll");
-        }
+    if (!testsupport::waitForDescriptor(fd, events, std::chrono::steady_clock::now() + patience)) {
+        throw std::runtime_error("the tool side waited in vain");
     }
 }
 
@@ -60,32 +50,16 @@ void ToolSide::accept() {
 }
 
 void ToolSide::send(const Bytes& bytes) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        waitFor(connection_, POLLOUT);
-        const ssize_t n =
-            ::send(connection_, bytes.data() + done, bytes.size() - done, MSG_NOSIGNAL | MSG_DONTWAIT);
-        if (n < 0 && errno != EAGAIN && errno != EINTR) {
-            fail("send");
-        }
-        done += n > 0 ? static_cast<std::size_t>(n) : 0;
+    if (!testsupport::sendBytes(connection_, bytes, std::chrono::steady_clock::now() + patience)) {
+        throw std::runtime_error("the tool side could not send " + std::to_string(bytes.size()) + " bytes");
     }
 }
 
 Bytes ToolSide::receive(std::size_t count) {
-    Bytes bytes(count);
-    std::size_t done = 0;
-    while (done < count) {
-        waitFor(connection_, POLLIN);
-        const ssize_t n = ::recv(connection_, bytes.data() + done, count - done, MSG_DONTWAIT);
-        if (n == 0) {
-            throw std::runtime_error("the client closed after " + std::to_string(done) + " of " +
-                                     std::to_string(count) + " bytes");
-        }
-        if (n < 0 && errno != EAGAIN && errno != EINTR) {
-            fail("recv");
-        }
-        done += n > 0 ? static_cast<std::size_t>(n) : 0;
+    Bytes bytes = testsupport::receiveBytes(connection_, count, std::chrono::steady_clock::now() + patience);
+    if (bytes.size() < count) {
+        throw std::runtime_error("the tool side got " + std::to_string(bytes.size()) + " of " +
+                                 std::to_string(count) + " bytes");
     }
     return bytes;
 }
