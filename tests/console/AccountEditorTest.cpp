@@ -1,5 +1,6 @@
 #include "AccountListFixture.h"
 #include "TestValues.h"
+#include "support/CaseName.h"
 
 #include "console/AccountTableModel.h"
 #include "console/MessageBox.h"
@@ -11,6 +12,9 @@
 #include <QPushButton>
 
 namespace {
+
+using testsupport::byCaseName;
+using testsupport::NamedCase;
 
 TEST_F(AccountList, ClickOnARowCopiesItIntoTheEditor) {
     useServers("S1:1:2,S2:3:4");
@@ -126,7 +130,7 @@ INSTANTIATE_TEST_SUITE_P(
                     RefusalCase{{"editBarInNote"}, &Quillmarsh::txtNote, "|", &Quillmarsh::btnEdit},
                     RefusalCase{{"editLineFeedInUser"}, &Quillmarsh::txtAcc, "\nuser", &Quillmarsh::btnEdit},
                     RefusalCase{{"editBarInPassword"}, &Quillmarsh::txtPass, "p|q", &Quillmarsh::btnEdit}),
-    CaseName());
+    byCaseName);
 
 TEST_F(AccountList, ServerNameWithALineBreakCanBeListedButNotStored) {
     useServers("S1:1:2,\nS2:3:4");

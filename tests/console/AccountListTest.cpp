@@ -1,5 +1,6 @@
 #include "AccountListFixture.h"
 #include "TestValues.h"
+#include "support/CaseName.h"
 
 #include "console/AccountTableModel.h"
 #include "console/MessageBox.h"
@@ -11,6 +12,9 @@
 #include <stdexcept>
 
 namespace {
+
+using testsupport::byCaseName;
+using testsupport::NamedCase;
 
 TEST_F(AccountList, AddToAnEmptyGridGivesRowZeroAndARecordOfOneLine) {
     useServers("S1:1:2,S2:3:4");
@@ -137,6 +141,6 @@ INSTANTIATE_TEST_SUITE_P(
                     NoCurrentRowCase{{"removeOnRows"}, &Quillmarsh::btnRemove, "a|b|S1|n\nc|d|S1|m"},
                     NoCurrentRowCase{{"editOnEmptyGrid"}, &Quillmarsh::btnEdit, ""},
                     NoCurrentRowCase{{"removeOnEmptyGrid"}, &Quillmarsh::btnRemove, ""}),
-    CaseName());
+    byCaseName);
 
 } // namespace

@@ -1,10 +1,14 @@
 #include "TestValues.h"
+#include "support/CaseName.h"
 
 #include "console/AccountRecord.h"
 
 #include <gtest/gtest.h>
 
 namespace {
+
+using testsupport::byCaseName;
+using testsupport::NamedCase;
 
 constexpr auto row = accountRow;
 
@@ -46,7 +50,7 @@ INSTANTIATE_TEST_SUITE_P(
                                "\x8f\x12garbage",
                                {row(0, "\x8f\x12garbage", std::nullopt, std::nullopt, std::nullopt)},
                                false}),
-    CaseName());
+    byCaseName);
 
 TEST(AccountRecordFormat, WritesLinesWithoutAFinalLineFeedAndAbsentValuesAsEmpty) {
     EXPECT_EQ(formatAccountRecord({}), "");

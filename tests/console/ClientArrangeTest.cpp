@@ -1,6 +1,7 @@
 // The arrange and "Close all" against simulated clients on a private X server, with and without openbox.
 #include "ClientDesk.h"
 #include "XWindows.h"
+#include "support/CaseName.h"
 #include "support/Wait.h"
 
 #include "console/MessageBox.h"
@@ -17,20 +18,17 @@ using testsupport::waitFor;
 
 namespace {
 
+using testsupport::NamedCase;
+
 using Position = std::pair<int, int>;
 
-struct ArrangeCase {
-    const char* name;
+struct ArrangeCase : NamedCase {
     int screenWidth;
     int screenHeight;
     std::int32_t clientWidth;
     std::int32_t clientHeight;
     std::vector<Position> expected; // one window per position
 };
-
-void PrintTo(const ArrangeCase& c, std::ostream* out) {
-    *out << c.name;
-}
 
 class Arrange : public ::testing::TestWithParam<std::tuple<ArrangeCase, bool>> {
 protected:

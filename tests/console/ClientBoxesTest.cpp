@@ -1,5 +1,6 @@
 // The boxes of the client controls: the client size with its record, the digit filter of the seven
 // number boxes, and the contact button.
+#include "support/CaseName.h"
 #include "support/Sandbox.h"
 
 #include "console/MessageBox.h"
@@ -20,6 +21,9 @@
 
 namespace {
 
+using testsupport::byCaseName;
+using testsupport::NamedCase;
+
 class ClientBoxes : public ::testing::Test {
 protected:
     ClientBoxes() {
@@ -32,18 +36,13 @@ protected:
     Quillmarsh window;
 };
 
-struct StoredSizeCase {
-    const char* name;
+struct StoredSizeCase : NamedCase {
     std::optional<std::string> record;
     std::int32_t width;
     std::int32_t height;
     const char* widthBox;
     const char* heightBox;
 };
-
-void PrintTo(const StoredSizeCase& c, std::ostream* out) {
-    *out << c.name;
-}
 
 class StoredSize : public ClientBoxes, public ::testing::WithParamInterface<StoredSizeCase> {};
 
@@ -74,20 +73,15 @@ INSTANTIATE_TEST_SUITE_P(
                       StoredSizeCase{"zeros", "0|0", -1, -1, "", ""},
                       StoredSizeCase{"blanks_and_signs", " 800 |+600", 800, 600, "800", "600"},
                       StoredSizeCase{"beyond_32_bits", "2147483648|600", -1, 600, "", "600"}),
-    [](const auto& testCase) { return std::string(testCase.param.name); });
+    byCaseName);
 
-struct SizeButtonCase {
-    const char* name;
+struct SizeButtonCase : NamedCase {
     const char* widthBox;
     const char* heightBox;
     std::optional<std::string> record; // none: the earlier record stays
     std::int32_t width;
     std::int32_t height;
 };
-
-void PrintTo(const SizeButtonCase& c, std::ostream* out) {
-    *out << c.name;
-}
 
 class SizeButton : public ClientBoxes, public ::testing::WithParamInterface<SizeButtonCase> {};
 
@@ -122,20 +116,15 @@ INSTANTIATE_TEST_SUITE_P(
                       // The width taken before the height failed stays for the rest of the run.
                       SizeButtonCase{"height_too_large", "1280", "99999999999", std::nullopt, 1280, -1},
                       SizeButtonCase{"full_width_digits", "１２８０", "720", std::nullopt, -1, -1}),
-    [](const auto& testCase) { return std::string(testCase.param.name); });
+    byCaseName);
 
-struct FilterCase {
-    const char* name;
+struct FilterCase : NamedCase {
     const char* before;
     int caret;
     const char* typed;
     const char* after;
     int caretAfter;
 };
-
-void PrintTo(const FilterCase& c, std::ostream* out) {
-    *out << c.name;
-}
 
 class DigitFilter : public ClientBoxes,
                     public ::testing::WithParamInterface<std::tuple<FilterCase, const char*>> {

@@ -1,6 +1,7 @@
 // Logins from the window against simulated clients on a private X server: what each client receives on
 // its command line, the title its window gets, and how the loops walk the grid.
 #include "ClientDesk.h"
+#include "support/CaseName.h"
 #include "support/EnvGuard.h"
 #include "support/Wait.h"
 
@@ -20,6 +21,9 @@
 using testsupport::waitFor;
 
 namespace {
+
+using testsupport::byCaseName;
+using testsupport::NamedCase;
 
 using namespace std::chrono_literals;
 using Strings = std::vector<std::string>;
@@ -91,17 +95,12 @@ TEST_F(Login, WithTheClientMissingStartsNothingAndShowsNothing) {
     EXPECT_TRUE(MessageBox::takeShown().empty());
 }
 
-struct RangeCase {
-    const char* name;
+struct RangeCase : NamedCase {
     const char* from;
     const char* to;
     int rows;
     Strings started;
 };
-
-void PrintTo(const RangeCase& c, std::ostream* out) {
-    *out << c.name;
-}
 
 class LoginRange : public ::testing::TestWithParam<RangeCase> {
 protected:
@@ -127,16 +126,11 @@ INSTANTIATE_TEST_SUITE_P(Login, LoginRange,
                                            RangeCase{"1_to_1", "1", "1", 3, {"row1"}},
                                            RangeCase{"2_to_1", "2", "1", 3, {}},
                                            RangeCase{"empty_last_box", "1", "", 3, {}}),
-                         [](const auto& testCase) { return std::string(testCase.param.name); });
+                         byCaseName);
 
-struct WindowlessCase {
-    const char* name;
+struct WindowlessCase : NamedCase {
     const char* windowMode;
 };
-
-void PrintTo(const WindowlessCase& c, std::ostream* out) {
-    *out << c.name;
-}
 
 class WindowlessClient : public ::testing::TestWithParam<WindowlessCase> {
 protected:
@@ -168,7 +162,7 @@ TEST_P(WindowlessClient, DoesNotHoldTheLoopAndGetsNoTitle) {
 INSTANTIATE_TEST_SUITE_P(Login, WindowlessClient,
                          ::testing::Values(WindowlessCase{"exiting_early", "exit"},
                                            WindowlessCase{"never_showing_one", "never"}),
-                         [](const auto& testCase) { return std::string(testCase.param.name); });
+                         byCaseName);
 
 TEST_F(Login, ClosingWhileALoopRunsStartsNoFurtherClient) {
     QTest::mouseClick(desk.window().btnLoginAll, Qt::LeftButton);

@@ -5,6 +5,7 @@
 #include "network/Service.h"
 #include "network/SessionManager.h"
 #include "store/CorvaneRMS.h"
+#include "support/CaseName.h"
 #include "support/ChildProcess.h"
 #include "support/Files.h"
 #include "support/LoopbackPort.h"
@@ -30,11 +31,12 @@
 
 namespace {
 
+using testsupport::byCaseName;
 using testsupport::fileLines;
+using testsupport::NamedCase;
 using testsupport::waitFor;
 
-struct PanelCase {
-    const char* name;
+struct PanelCase : NamedCase {
     const char* button;
     std::function<void(Quillmarsh&)> prepare;
     // The log line each client gets from the click, "<command> <payload hex or ->"; null for none.
@@ -43,10 +45,6 @@ struct PanelCase {
 };
 
 constexpr const char* nothing = nullptr;
-
-void PrintTo(const PanelCase& row, std::ostream* out) {
-    *out << row.name;
-}
 
 std::size_t sessionCount() {
     std::lock_guard guard(SessionManager::gI().sessionsLock);
@@ -271,11 +269,7 @@ const PanelCase edges[] = {
      true},
 };
 
-std::string caseName(const testing::TestParamInfo<PanelCase>& info) {
-    return info.param.name;
-}
-
-INSTANTIATE_TEST_SUITE_P(EveryButton, CommandPanelWire, testing::ValuesIn(everyButton), caseName);
-INSTANTIATE_TEST_SUITE_P(Edges, CommandPanelWire, testing::ValuesIn(edges), caseName);
+INSTANTIATE_TEST_SUITE_P(EveryButton, CommandPanelWire, testing::ValuesIn(everyButton), byCaseName);
+INSTANTIATE_TEST_SUITE_P(Edges, CommandPanelWire, testing::ValuesIn(edges), byCaseName);
 
 } // namespace

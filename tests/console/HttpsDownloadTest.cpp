@@ -1,5 +1,6 @@
 #include "HttpsServer.h"
 #include "TestValues.h"
+#include "support/CaseName.h"
 
 #include "console/HttpsDownload.h"
 
@@ -9,6 +10,9 @@
 #include <stdexcept>
 
 namespace {
+
+using testsupport::byCaseName;
+using testsupport::NamedCase;
 
 using namespace std::chrono_literals;
 
@@ -60,7 +64,7 @@ INSTANTIATE_TEST_SUITE_P(Statuses, DownloadStatus,
                                          StatusCase{{"first300"}, 300, false},
                                          StatusCase{{"notFound404"}, 404, false},
                                          StatusCase{{"serverError500"}, 500, false}),
-                         CaseName());
+                         byCaseName);
 
 TEST_F(Download, BodyThatDoesNotEndInTimeIsAFailure) {
     server.serve("/slow.txt", document, {.trickle = true});
@@ -113,7 +117,7 @@ INSTANTIATE_TEST_SUITE_P(
         CharsetCase{{"noContentType"}, "", "Hà Nội:1:2", "Hà Nội:1:2"},
         CharsetCase{{"invalidUtf8Replaced"}, "text/plain; charset=utf-8", "A\xff:1:2", "A\xEF\xBF\xBD:1:2"},
         CharsetCase{{"cutSequenceReplaced"}, "text/plain", "A:1:\xe1\xba", "A:1:\xEF\xBF\xBD"}),
-    CaseName());
+    byCaseName);
 
 TEST_F(Download, UnknownCharacterSetIsAFailure) {
     server.serve("/doc.txt", document, {.contentType = "text/plain; charset=x-no-such-set"});

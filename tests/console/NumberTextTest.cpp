@@ -1,4 +1,5 @@
 #include "console/NumberText.h"
+#include "support/CaseName.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +8,10 @@
 
 namespace {
 
-struct NumberCase {
-    const char* name;
+using testsupport::byCaseName;
+using testsupport::NamedCase;
+
+struct NumberCase : NamedCase {
     std::string text;
     std::optional<std::int32_t> value;
 };
@@ -44,10 +47,6 @@ const NumberCase cases[] = {
     {"NoBreakSpaceAround", "\u00a0154\u00a0", std::nullopt},
 };
 
-std::string caseName(const testing::TestParamInfo<NumberCase>& row) {
-    return row.param.name;
-}
-
-INSTANTIATE_TEST_SUITE_P(Texts, ReadNumber, testing::ValuesIn(cases), caseName);
+INSTANTIATE_TEST_SUITE_P(Texts, ReadNumber, testing::ValuesIn(cases), byCaseName);
 
 } // namespace

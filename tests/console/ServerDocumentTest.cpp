@@ -1,10 +1,14 @@
 #include "TestValues.h"
+#include "support/CaseName.h"
 
 #include "console/ServerDocument.h"
 
 #include <gtest/gtest.h>
 
 namespace {
+
+using testsupport::byCaseName;
+using testsupport::NamedCase;
 
 struct DocumentCase : NamedCase {
     std::string text;
@@ -31,6 +35,6 @@ INSTANTIATE_TEST_SUITE_P(
         DocumentCase{{"repeats"}, "A:1:2,A:1:2", {{"A", "1", "2"}, {"A", "1", "2"}}},
         DocumentCase{{"emptyDocument"}, "", {}},
         DocumentCase{{"vietnameseName"}, "Máy chủ 1:x:y", {{"Máy chủ 1", "x", "y"}}}),
-    CaseName());
+    byCaseName);
 
 } // namespace

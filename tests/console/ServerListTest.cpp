@@ -1,5 +1,6 @@
 #include "HttpsServer.h"
 #include "TestValues.h"
+#include "support/CaseName.h"
 #include "support/Sandbox.h"
 
 #include "console/MessageBox.h"
@@ -14,6 +15,9 @@
 #include <gtest/gtest.h>
 
 namespace {
+
+using testsupport::byCaseName;
+using testsupport::NamedCase;
 
 const std::string documentPath = "/srvip/jorra.txt";
 
@@ -115,7 +119,7 @@ TEST_P(FailedUpdate, ShowsOneErrorBoxAndChangesNeitherListNorRecord) {
 INSTANTIATE_TEST_SUITE_P(Statuses, FailedUpdate,
                          testing::Values(FailureCase{{"notFound404"}, 404},
                                          FailureCase{{"serverError500"}, 500}),
-                         CaseName());
+                         byCaseName);
 
 struct StoredCase : NamedCase {
     std::string stored;
@@ -140,7 +144,7 @@ TEST_P(StartUpWithRecord, UsesTheStoredDocumentWithoutDownloading) {
 INSTANTIATE_TEST_SUITE_P(Records, StartUpWithRecord,
                          testing::Values(StoredCase{{"document"}, "A:1:2", {"A"}},
                                          StoredCase{{"empty"}, "", {}}),
-                         CaseName());
+                         byCaseName);
 
 TEST_F(ServerList, StartUpWithoutRecordDownloadsAndStoresWithoutASuccessBox) {
     server.serve(documentPath, "B:3:4");

@@ -18,6 +18,7 @@ namespace {
 
 using testsupport::byCaseName;
 using testsupport::bytes;
+using testsupport::NamedCase;
 
 struct WriteCase {
     std::string name;
@@ -75,14 +76,9 @@ TEST(MessageWriter, UtfPrefixIsUnsigned) {
     }
 }
 
-struct RefusalCase {
-    const char* name;
+struct RefusalCase : NamedCase {
     std::function<void(myWriter&)> write;
 };
-
-void PrintTo(const RefusalCase& c, std::ostream* out) {
-    *out << c.name;
-}
 
 // Sizes that cannot be framed, or that would overflow the sums made to grow the buffer. Each case runs
 // in a child process, so a writer that writes past its buffer fails only its own case.

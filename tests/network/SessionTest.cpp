@@ -111,14 +111,9 @@ TEST_F(LinkTest, RepeatedKeyRequestIsIgnored) {
     EXPECT_EQ(client.readFrame(), frame(1, {9}));
 }
 
-struct Ending {
-    const char* name;
+struct Ending : NamedCase {
     std::function<void(simclient::GameLink&)> end;
 };
-
-void PrintTo(const Ending& ending, std::ostream* out) {
-    *out << ending.name;
-}
 
 // One ending per test, so the fixture's final check tells which ending leaves something behind.
 class SessionEnding : public LinkTest, public ::testing::WithParamInterface<Ending> {};

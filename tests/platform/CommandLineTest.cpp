@@ -1,4 +1,5 @@
 #include "platform/CommandLine.h"
+#include "support/CaseName.h"
 
 #include <gtest/gtest.h>
 
@@ -7,19 +8,17 @@
 
 namespace {
 
+using testsupport::byCaseName;
+using testsupport::NamedCase;
+
 using platform::quoteArgument;
 using platform::splitCommandLine;
 using Words = std::vector<std::string>;
 
-struct QuotingCase {
-    const char* name;
+struct QuotingCase : NamedCase {
     std::string text;
     std::string quoted;
 };
-
-void PrintTo(const QuotingCase& c, std::ostream* out) {
-    *out << c.name;
-}
 
 class Quoting : public ::testing::TestWithParam<QuotingCase> {};
 
@@ -44,17 +43,12 @@ INSTANTIATE_TEST_SUITE_P(
                       QuotingCase{"backslash_in_the_middle", R"(C:\Games\x)", R"("C:\Games\x")"}, //
                       QuotingCase{"vietnamese", "Máy chủ Hà Nội ỹ", "\"Máy chủ Hà Nội ỹ\""},      //
                       QuotingCase{"everything", R"( "\ Đạt\\)", R"(" \"\ Đạt\\\\")"}),
-    [](const auto& testCase) { return std::string(testCase.param.name); });
+    byCaseName);
 
-struct SplittingCase {
-    const char* name;
+struct SplittingCase : NamedCase {
     std::string line;
     Words words;
 };
-
-void PrintTo(const SplittingCase& c, std::ostream* out) {
-    *out << c.name;
-}
 
 class Splitting : public ::testing::TestWithParam<SplittingCase> {};
 
@@ -74,6 +68,6 @@ INSTANTIATE_TEST_SUITE_P(
                       SplittingCase{"even_backslashes_open_a_quote", R"(a\\"b c")", {R"(a\b c)"}},
                       SplittingCase{"doubled_quote_inside_quotes", R"("a""b" c)", {R"(a"b)", "c"}},
                       SplittingCase{"newline_is_part_of_a_word", "a\nb", {"a\nb"}}),
-    [](const auto& testCase) { return std::string(testCase.param.name); });
+    byCaseName);
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "support/CaseName.h"
 #include "support/ChildProcess.h"
 #include "support/EnvGuard.h"
 #include "support/Files.h"
@@ -24,7 +25,9 @@ namespace {
 
 namespace fs = std::filesystem;
 using platform::ProcessInfo;
+using testsupport::byCaseName;
 using testsupport::fileLines;
+using testsupport::NamedCase;
 using testsupport::ProgramCopy;
 using testsupport::simClientPath;
 using testsupport::testProgramFolder;
@@ -77,17 +80,12 @@ protected:
 
 enum class Folder { none, tool, working };
 
-struct LookupCase {
-    const char* name;
+struct LookupCase : NamedCase {
     Folder executableCopy;
     Folder secondCopy;
     bool secondExecutable;
     Folder expected;
 };
-
-void PrintTo(const LookupCase& c, std::ostream* out) {
-    *out << c.name;
-}
 
 class ProgramLookup : public Programs, public ::testing::WithParamInterface<LookupCase> {
 protected:
@@ -127,7 +125,7 @@ INSTANTIATE_TEST_SUITE_P(
         LookupCase{"tools_copy_not_executable", Folder::working, Folder::tool, false, Folder::working},
         LookupCase{"only_a_copy_that_is_not_executable", Folder::none, Folder::working, false, Folder::none},
         LookupCase{"missing", Folder::none, Folder::none, false, Folder::none}),
-    [](const auto& testCase) { return std::string(testCase.param.name); });
+    byCaseName);
 
 TEST_F(Programs, EachQuotedTextReachesTheProgramAsOneArgument) {
     const ProgramCopy copy(simClientPath(), working.path() / name);
@@ -175,15 +173,10 @@ TEST_F(Programs, AProgramRunByAnInterpreterIsKnownByItsFirstArgument) {
     EXPECT_TRUE(platform::nameContains(*client, "Jorra V2.4.3 Brenwick"));
 }
 
-struct EndingCase {
-    const char* name;
+struct EndingCase : NamedCase {
     const char* windowMode;
     bool killed;
 };
-
-void PrintTo(const EndingCase& c, std::ostream* out) {
-    *out << c.name;
-}
 
 class ProgramEnding : public Programs, public ::testing::WithParamInterface<EndingCase> {};
 
@@ -206,7 +199,7 @@ TEST_P(ProgramEnding, LeavesNoZombie) {
 INSTANTIATE_TEST_SUITE_P(Processes, ProgramEnding,
                          ::testing::Values(EndingCase{"killed", "never", true},
                                            EndingCase{"ending_by_itself", "exit", false}),
-                         [](const auto& testCase) { return std::string(testCase.param.name); });
+                         byCaseName);
 
 TEST(Processes, AnEndedProcessCountsAsExitedBeforeItIsReaped) {
     const pid_t child = ::fork();

@@ -16,6 +16,7 @@ using simclient::GameLink;
 namespace {
 
 using testsupport::byCaseName;
+using testsupport::NamedCase;
 
 // A client connected to an in-test tool. A client read that the tool never answers fails after the
 // tool's patience instead of hanging the test.
@@ -45,15 +46,10 @@ TEST_F(LinkedClient, KeyRequestGoesOutInClearWithOrWithoutPayload) {
     EXPECT_EQ(tool.receive(8), (Bytes{0xE5, 0x00, 0x00, 0xE5, 0x00, 0x02, 0x01, 0x02}));
 }
 
-struct KeyMessageCase {
-    const char* name;
+struct KeyMessageCase : NamedCase {
     Bytes wire;
     Bytes key; // empty: the message must be refused
 };
-
-void PrintTo(const KeyMessageCase& c, std::ostream* out) {
-    *out << c.name;
-}
 
 class KeyMessages : public LinkedClient, public ::testing::WithParamInterface<KeyMessageCase> {};
 
@@ -157,15 +153,10 @@ TEST_F(LinkedClient, RefusesDeleteDataWithoutClearZeroLength) {
     EXPECT_THROW(link.readFrame(), std::runtime_error);
 }
 
-struct StreamEndCase {
-    const char* name;
+struct StreamEndCase : NamedCase {
     Bytes wire;
     bool complete; // the frame is whole and the end comes before the next one
 };
-
-void PrintTo(const StreamEndCase& c, std::ostream* out) {
-    *out << c.name;
-}
 
 class StreamEnds : public LinkedClient, public ::testing::WithParamInterface<StreamEndCase> {};
 

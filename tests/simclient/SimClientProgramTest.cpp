@@ -14,9 +14,9 @@
 namespace {
 
 using testsupport::byCaseName;
-
 using testsupport::Environment;
 using testsupport::fileLines;
+using testsupport::NamedCase;
 using testsupport::startSimClient;
 
 class SimClientProgram : public ::testing::Test {
@@ -94,15 +94,10 @@ INSTANTIATE_TEST_SUITE_P(SimClientProgram, SimClientStopSignal, ::testing::Value
                              return testCase.param == SIGTERM ? "SIGTERM" : "SIGINT";
                          });
 
-struct BrokenToolCase {
-    const char* name;
+struct BrokenToolCase : NamedCase {
     Bytes wire; // sent after the key request, then the tool closes
     std::vector<std::string> log;
 };
-
-void PrintTo(const BrokenToolCase& c, std::ostream* out) {
-    *out << c.name;
-}
 
 class SimClientBrokenTool : public SimClientProgram, public ::testing::WithParamInterface<BrokenToolCase> {};
 
