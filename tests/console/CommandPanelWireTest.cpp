@@ -1,9 +1,9 @@
 // The command panel of the real window, clicked as the operator clicks it, against two sim-client programs
 // connected to the real listener on the game port: what each client unscrambles is what the panel sent.
+#include "LinkSupport.h"
 #include "console/MessageBox.h"
 #include "console/Quillmarsh.h"
 #include "network/Service.h"
-#include "network/SessionManager.h"
 #include "store/CorvaneRMS.h"
 #include "support/CaseName.h"
 #include "support/ChildProcess.h"
@@ -46,11 +46,6 @@ struct PanelCase : NamedCase {
 
 constexpr const char* nothing = nullptr;
 
-std::size_t sessionCount() {
-    std::lock_guard guard(SessionManager::gI().sessionsLock);
-    return SessionManager::gI().sessions.size();
-}
-
 // The window after its load, with its listener on the game port and two keyed clients, made once for the
 // whole run as the listener lasts as long as the process. Each case reads on where the one before stopped.
 class ConnectedPanel : public testing::Environment {
@@ -71,7 +66,7 @@ public:
                 testsupport::startSimClient({{"QM_SIM_PORT", "2002"}, {"QM_SIM_LOG", logs[i].string()}}));
         }
         ASSERT_TRUE(waitFor([&] {
-            return sessionCount() == clients.size() && !fileLines(logs[0]).empty() &&
+            return testsupport::sessionCount() == clients.size() && !fileLines(logs[0]).empty() &&
                    !fileLines(logs[1]).empty();
         })) << "the two clients were not connected and keyed in time";
         ready = true;
@@ -79,11 +74,7 @@ public:
 
     // The tool lets go of the clients as its closing does; each client then ends by itself.
     void TearDown() override {
-        std::vector<std::shared_ptr<ISession>> sessions;
-        {
-            std::lock_guard guard(SessionManager::gI().sessionsLock);
-            sessions = SessionManager::gI().sessions;
-        }
+        const std::vector<std::shared_ptr<ISession>> sessions = testsupport::sessionsNow();
         for (auto it = sessions.rbegin(); it != sessions.rend(); ++it) {
             (*it)->disconnect();
             (*it)->dispose();

@@ -1,4 +1,5 @@
 #include "HttpsServer.h"
+#include "LinkSupport.h"
 #include "support/ChildProcess.h"
 #include "support/LoopbackPort.h"
 #include "support/ProgramCopy.h"
@@ -18,7 +19,6 @@
 #include <gtest/gtest.h>
 
 #include "network/ISession.h"
-#include "network/SessionManager.h"
 
 #include <QCoreApplication>
 
@@ -257,9 +257,8 @@ private:
 };
 
 std::size_t keyedSessions() {
-    std::lock_guard guard(SessionManager::gI().sessionsLock);
     std::size_t keyed = 0;
-    for (const auto& session : SessionManager::gI().sessions) {
+    for (const auto& session : testsupport::sessionsNow()) {
         keyed += session->sentKey() ? 1 : 0;
     }
     return keyed;

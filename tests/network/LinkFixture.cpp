@@ -4,8 +4,6 @@
 #include "network/RunFlag.h"
 #include "network/SessionManager.h"
 
-#include <mutex>
-
 using namespace testsupport;
 
 std::atomic<bool> LinkTest::running{false};
@@ -17,16 +15,6 @@ std::uint16_t LinkTest::port() {
         return p;
     }();
     return listening;
-}
-
-std::vector<std::shared_ptr<ISession>> LinkTest::sessionsNow() {
-    auto& manager = SessionManager::gI();
-    std::lock_guard guard(manager.sessionsLock);
-    return manager.sessions;
-}
-
-std::size_t LinkTest::sessionCount() {
-    return sessionsNow().size();
 }
 
 void LinkTest::SetUp() {

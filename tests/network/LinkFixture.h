@@ -16,8 +16,6 @@
 class LinkTest : public ::testing::Test {
 public:
     static std::uint16_t port();
-    static std::size_t sessionCount();
-    static std::vector<std::shared_ptr<ISession>> sessionsNow();
 
 protected:
     void SetUp() override;

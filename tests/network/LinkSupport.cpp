@@ -1,11 +1,13 @@
 #include "LinkSupport.h"
 
+#include "network/SessionManager.h"
 #include "support/SocketBytes.h"
 
 #include <gtest/gtest.h>
 
 #include <dirent.h>
 #include <fstream>
+#include <mutex>
 
 namespace testsupport {
 
@@ -42,6 +44,16 @@ int openDescriptors() {
     }
     ::closedir(fds);
     return count - 1; // the listing's own descriptor
+}
+
+std::vector<std::shared_ptr<ISession>> sessionsNow() {
+    auto& manager = SessionManager::gI();
+    std::lock_guard guard(manager.sessionsLock);
+    return manager.sessions;
+}
+
+std::size_t sessionCount() {
+    return sessionsNow().size();
 }
 
 ByteArray bytes(std::initializer_list<int> values) {

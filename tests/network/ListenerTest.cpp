@@ -124,11 +124,7 @@ TEST(Listener, StartsOnTheGamePortAndServesASimulatedClient) {
     auto sim = startSimClient({{"QM_SIM_LOG", log.string()}, {"QM_SIM_SEND", "5:0102,-3:"}});
 
     auto logLines = [&] { return fileLines(log); };
-    auto sessions = [] {
-        std::lock_guard guard(SessionManager::gI().sessionsLock);
-        return SessionManager::gI().sessions;
-    };
-    ASSERT_TRUE(waitFor([&] { return logLines().size() == 1 && sessions().size() == 1; }));
+    ASSERT_TRUE(waitFor([&] { return logLines().size() == 1 && sessionCount() == 1; }));
     ASSERT_TRUE(waitFor([&] { return out.lines().size() == 2 + 4; })) << out.text();
     const auto console = out.lines();
     EXPECT_EQ(std::vector<std::string>(console.begin() + 2, console.end()),

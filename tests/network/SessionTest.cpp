@@ -147,7 +147,7 @@ INSTANTIATE_TEST_SUITE_P(
                              [](simclient::GameLink&) { SessionManager::disconnectAll(); }},
                       Ending{"disconnect_from_two_threads_at_once",
                              [](simclient::GameLink&) {
-                                 auto victims = LinkTest::sessionsNow();
+                                 auto victims = sessionsNow();
                                  ASSERT_EQ(victims.size(), 1u);
                                  std::thread other([s = victims[0]] { s->disconnect(); });
                                  victims[0]->disconnect();
