@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
@@ -281,4 +282,11 @@ TEST(WindowIcon, IsTheOneImageOfTheIconFileTheRightWayUp) {
     EXPECT_EQ(image.pixel(60, 106), qRgba(200, 230, 210, 255)) << "the marsh waves lie at the bottom";
     EXPECT_EQ(image.pixel(60, 21), qRgba(24, 143, 170, 255));
     EXPECT_EQ(image.pixel(64, 64), qRgba(245, 240, 220, 255)) << "the quill crosses the middle";
+}
+
+TEST_F(Layout, AClickOnATabHeaderShowsItsPage) {
+    QTabBar* tabs = window.TabControl->tabBar();
+    EXPECT_EQ(tabs->tabRect(0).size(), DesignScale(window.font()).size(130, 25));
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+    EXPECT_EQ(window.TabControl->currentWidget(), window.FormCommand);
 }
