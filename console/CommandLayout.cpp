@@ -30,7 +30,7 @@ constexpr int placeWidth = 138;
 
 // The number and chat boxes: multi-line, centred, in their own larger font.
 QTextEdit* makeTextBox(LayoutKit& kit, QWidget* parent, const char* name, QRect design, int tabIndex) {
-    auto* box = kit.place(new QTextEdit, parent, name, design, tabIndex);
+    auto* box = kit.make<QTextEdit>(parent, name, design, tabIndex);
     box->setAcceptRichText(false);
     box->setFont(designFont(numberBoxFontPoints));
     box->document()->setDefaultTextOption(QTextOption(Qt::AlignHCenter));
@@ -47,7 +47,7 @@ QTextEdit* makeTextBox(LayoutKit& kit, QWidget* parent, const char* name, QRect 
 
 QGroupBox* makeGroup(LayoutKit& kit, QWidget* page, const char* name, const char* caption, QRect design,
                      int tabIndex) {
-    auto* group = kit.place(new QGroupBox(QString::fromUtf8(caption)), page, name, design, tabIndex);
+    auto* group = kit.make<QGroupBox>(page, name, design, tabIndex, QString::fromUtf8(caption));
     group->setFocusPolicy(Qt::NoFocus);
     return group;
 }
@@ -151,9 +151,8 @@ void Quillmarsh::initializeCommandPage() {
 
     const auto makeButtons = [&](QGroupBox* group, const auto& rows) {
         for (const ButtonRow& row : rows) {
-            auto* button = kit.place(new QPushButton, group, row.name,
-                                     {row.x, row.y, row.width, buttonHeight}, row.tabIndex);
-            button->setText(QString::fromUtf8(row.caption));
+            auto* button = kit.make<QPushButton>(group, row.name, {row.x, row.y, row.width, buttonHeight},
+                                                 row.tabIndex, QString::fromUtf8(row.caption));
             this->*row.field = button;
         }
     };
@@ -164,7 +163,7 @@ void Quillmarsh::initializeCommandPage() {
     makeButtons(groupBox3, chatRows);
 
     txtZone = makeTextBox(kit, Zone, "txtZone", {844, 31, 69, 24}, 17);
-    selectMap = kit.place(new QComboBox, Map, "selectMap", {768, 100, 136, 26}, 70);
+    selectMap = kit.make<QComboBox>(Map, "selectMap", {768, 100, 136, 26}, 70);
     selectMap->setEditable(true);
     selectMap->setInsertPolicy(QComboBox::NoInsert);
     textMap = makeTextBox(kit, Map, "textMap", {36, 138, 138, 24}, 17);

@@ -20,21 +20,18 @@ constexpr double dashboardFontPoints = 9.75;
 
 QPushButton* makeButton(LayoutKit& kit, QWidget* parent, const char* name, const char* caption, QRect design,
                         int tabIndex) {
-    auto* button = kit.place(new QPushButton, parent, name, design, tabIndex);
-    button->setText(QString::fromUtf8(caption));
-    return button;
+    return kit.make<QPushButton>(parent, name, design, tabIndex, QString::fromUtf8(caption));
 }
 
 QLabel* makeLabel(LayoutKit& kit, QWidget* parent, const char* name, const char* caption, QRect design,
                   int tabIndex) {
-    auto* label = kit.place(new QLabel, parent, name, design, tabIndex);
-    label->setText(QString::fromUtf8(caption));
+    auto* label = kit.make<QLabel>(parent, name, design, tabIndex, QString::fromUtf8(caption));
     label->adjustSize();
     return label;
 }
 
 QLineEdit* makeTextBox(LayoutKit& kit, QWidget* parent, const char* name, QRect design, int tabIndex) {
-    return kit.place(new QLineEdit, parent, name, design, tabIndex);
+    return kit.make<QLineEdit>(parent, name, design, tabIndex);
 }
 
 } // namespace
@@ -43,8 +40,7 @@ void Quillmarsh::initializeFrameAndDashboard() {
     const DesignScale scale(font());
     LayoutKit kit(scale);
 
-    TabControl =
-        kit.place(new FixedTabWidget(scale.size(130, 25)), this, "TabControl", {-2, -2, 1097, 686}, 1);
+    TabControl = kit.make<FixedTabWidget>(this, "TabControl", {-2, -2, 1097, 686}, 1, scale.size(130, 25));
     TabControl->setFont(designFont(tabFontPoints));
     FormDashboard = new QWidget;
     FormDashboard->setObjectName("FormDashboard");
@@ -57,11 +53,11 @@ void Quillmarsh::initializeFrameAndDashboard() {
 
     accountBindingSource = new AccountTableModel(this);
     accountBindingSource->setObjectName("accountBindingSource");
-    dataGridView1 = kit.place(new QTableView, FormDashboard, "dataGridView1", {3, 4, 621, 622}, 26);
-    panel1 = kit.place(new QWidget, FormDashboard, "panel1", {631, 11, 440, 615}, 1);
+    dataGridView1 = kit.make<QTableView>(FormDashboard, "dataGridView1", {3, 4, 621, 622}, 26);
+    panel1 = kit.make<QWidget>(FormDashboard, "panel1", {631, 11, 440, 615}, 1);
     LayoutKit::stackFrontToBack({dataGridView1, panel1});
 
-    groupBox1 = kit.place(new QGroupBox("Account"), panel1, "groupBox1", {10, 4, 419, 221}, 25);
+    groupBox1 = kit.make<QGroupBox>(panel1, "groupBox1", {10, 4, 419, 221}, 25, QStringLiteral("Account"));
     groupBox1->setFocusPolicy(Qt::NoFocus);
     label1 = makeLabel(kit, groupBox1, "label1", "Tài khoản", {27, 42, 81, 20}, 0);
     txtAcc = makeTextBox(kit, groupBox1, "txtAcc", {121, 42, 259, 26}, 1);
@@ -69,14 +65,14 @@ void Quillmarsh::initializeFrameAndDashboard() {
     txtPass = makeTextBox(kit, groupBox1, "txtPass", {121, 85, 259, 26}, 3);
     txtPass->setEchoMode(QLineEdit::Password);
     label3 = makeLabel(kit, groupBox1, "label3", "Server", {27, 125, 58, 20}, 4);
-    cboSv = kit.place(new QComboBox, groupBox1, "cboSv", {121, 125, 259, 28}, 5);
+    cboSv = kit.make<QComboBox>(groupBox1, "cboSv", {121, 125, 259, 28}, 5);
     cboSv->setEditable(false);
     cboSv->setItemDelegate(new FixedHeightDelegate(scale.size(0, 20).height(), cboSv));
     // The open list is five items of 20 high: exactly 100.
     cboSv->setMaxVisibleItems(5);
     label5 = makeLabel(kit, groupBox1, "label5", "Ghi chú", {27, 170, 67, 20}, 8);
     txtNote = makeTextBox(kit, groupBox1, "txtNote", {121, 170, 259, 26}, 9);
-    hidePass = kit.place(new QCheckBox, groupBox1, "hidePass", {360, 91, 18, 17}, 10);
+    hidePass = kit.make<QCheckBox>(groupBox1, "hidePass", {360, 91, 18, 17}, 10);
     hidePass->setChecked(true);
     LayoutKit::stackFrontToBack({hidePass, txtAcc, label1, txtPass, label2, cboSv, label3, txtNote, label5});
     connect(hidePass, &QCheckBox::toggled, this, &Quillmarsh::hidePass_CheckedChanged);

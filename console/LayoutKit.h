@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include <initializer_list>
+#include <utility>
 
 // Places controls at their design positions and keeps what the layout says about stacking and tab
 // order, which the toolkit would otherwise take from the order of creation.
@@ -12,10 +13,11 @@ class LayoutKit {
 public:
     explicit LayoutKit(const DesignScale& designScale) : scale(designScale) {}
 
-    // Gives the control its parent, name, scaled geometry and tab index.
-    template <class Control>
-    Control* place(Control* control, QWidget* parent, const char* name, QRect design, int tabIndex) {
-        control->setParent(parent);
+    // Makes the control inside its parent, which is cheaper than moving it there afterwards, and gives
+    // it its name, scaled geometry and tab index. Further constructor arguments come before the parent.
+    template <class Control, class... Arguments>
+    Control* make(QWidget* parent, const char* name, QRect design, int tabIndex, Arguments&&... arguments) {
+        auto* control = new Control(std::forward<Arguments>(arguments)..., parent);
         control->setObjectName(QString::fromUtf8(name));
         control->setGeometry(scale.rect(design.x(), design.y(), design.width(), design.height()));
         control->setProperty(tabIndexProperty, tabIndex);

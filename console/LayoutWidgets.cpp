@@ -16,7 +16,7 @@ private:
 
 } // namespace
 
-FixedTabWidget::FixedTabWidget(QSize tabSize) {
+FixedTabWidget::FixedTabWidget(QSize tabSize, QWidget* parent) : QTabWidget(parent) {
     setTabBar(new FixedTabBar(tabSize));
 }
 

@@ -7,7 +7,7 @@
 // A tab control whose tab headers all have one fixed size.
 class FixedTabWidget : public QTabWidget {
 public:
-    explicit FixedTabWidget(QSize tabSize);
+    FixedTabWidget(QSize tabSize, QWidget* parent);
 };
 
 // Gives every item of a list the same height.

@@ -11,7 +11,6 @@
 
 #include <QCloseEvent>
 
-
 namespace {
 
 constexpr int gamePort = 2002;

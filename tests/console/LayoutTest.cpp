@@ -1,4 +1,5 @@
 #include "console/AccountTableModel.h"
+#include "console/IconBase64.h"
 #include "console/LayoutKit.h"
 #include "console/Quillmarsh.h"
 
@@ -9,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
@@ -270,4 +272,21 @@ TEST_F(Layout, GridShowsFourColumnsAndRefusesEditsDeletesAndNewRows) {
     EXPECT_EQ(grid->indexWidget(cell), nullptr);
     EXPECT_FALSE(grid->model()->flags(cell) & Qt::ItemIsEditable);
     EXPECT_EQ(grid->editTriggers(), QAbstractItemView::NoEditTriggers);
+}
+
+TEST(WindowIcon, IsTheOneImageOfTheIconFileTheRightWayUp) {
+    const QImage image =
+        IconBase64::getIcon().pixmap(128, 128).toImage().convertToFormat(QImage::Format_ARGB32);
+    ASSERT_EQ(image.size(), QSize(128, 128));
+    EXPECT_EQ(qAlpha(image.pixel(0, 0)), 0) << "the corners are transparent";
+    EXPECT_EQ(image.pixel(60, 106), qRgba(200, 230, 210, 255)) << "the marsh waves lie at the bottom";
+    EXPECT_EQ(image.pixel(60, 21), qRgba(24, 143, 170, 255));
+    EXPECT_EQ(image.pixel(64, 64), qRgba(245, 240, 220, 255)) << "the quill crosses the middle";
+}
+
+TEST_F(Layout, AClickOnATabHeaderShowsItsPage) {
+    QTabBar* tabs = window.TabControl->tabBar();
+    EXPECT_EQ(tabs->tabRect(0).size(), DesignScale(window.font()).size(130, 25));
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+    EXPECT_EQ(window.TabControl->currentWidget(), window.FormCommand);
 }

@@ -298,3 +298,22 @@ TEST_F(Lifecycle, ClosingKillsTheClientsFirstThenEndsWithExitCodeZero) {
     // Killed, not let go: a client whose session ends first leaves by itself with exit code 0.
     EXPECT_EQ(clients->endings(), (std::vector<int>{SIGKILL, SIGKILL, SIGKILL}));
 }
+
+TEST_F(Lifecycle, AListenerStartThatFailsOtherwiseShowsItsErrorAndTheToolGoesOn) {
+    Quillmarsh::isRunning = true;
+    Quillmarsh window;
+    window.ActiveServerSocket();
+    ASSERT_TRUE(somethingListensOnGamePort());
+    MessageBox::takeShown();
+
+    // A second start is refused by the listener: the tool shows why and keeps the first listener.
+    window.ActiveServerSocket();
+
+    const auto shown = MessageBox::takeShown();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].caption.toStdString(), "Thông báo lỗi");
+    EXPECT_EQ(shown[0].icon, MessageBox::Icon::Error);
+    EXPECT_EQ(shown[0].text.toStdString(),
+              "std::logic_error: Network::start: the listener has already started");
+    EXPECT_TRUE(somethingListensOnGamePort());
+}
