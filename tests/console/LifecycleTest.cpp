@@ -303,7 +303,7 @@ TEST_F(Lifecycle, AListenerStartThatFailsOtherwiseShowsItsErrorAndTheToolGoesOn)
     Quillmarsh::isRunning = true;
     Quillmarsh window;
     window.ActiveServerSocket();
-    ASSERT_TRUE(somethingListensOnGamePort());
+    ASSERT_TRUE(testsupport::somethingListensOn(gamePort));
     MessageBox::takeShown();
 
     // A second start is refused by the listener: the tool shows why and keeps the first listener.
@@ -315,5 +315,5 @@ TEST_F(Lifecycle, AListenerStartThatFailsOtherwiseShowsItsErrorAndTheToolGoesOn)
     EXPECT_EQ(shown[0].icon, MessageBox::Icon::Error);
     EXPECT_EQ(shown[0].text.toStdString(),
               "std::logic_error: Network::start: the listener has already started");
-    EXPECT_TRUE(somethingListensOnGamePort());
+    EXPECT_TRUE(testsupport::somethingListensOn(gamePort));
 }
