@@ -87,6 +87,8 @@ TEST(Listener, SecondStartAndLateListenAddressAreRefused) {
     simclient::GameLink client("127.0.0.1", first);
     client.requestKey();
     EXPECT_EQ(client.awaitKey().size(), 8u) << "the first listener still serves";
+    // The key can come before the listener lists the session, and only listed sessions are let go.
+    ASSERT_TRUE(waitFor([] { return sessionCount() == 1; }));
     SessionManager::disconnectAll();
     EXPECT_TRUE(waitFor([] { return threadsNamed("Collector") == 0 && threadsNamed("Sender") == 0; }));
 }
