@@ -1,12 +1,13 @@
 #include "platform/Processes.h"
 
+#include <cerrno>
 #include <charconv>
 #include <csignal>
 #include <dirent.h>
+#include <fcntl.h>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
+#include <unistd.h>
 
 namespace platform {
 namespace {
@@ -24,9 +25,25 @@ struct FolderCloser {
     void operator()(DIR* folder) const { ::closedir(folder); }
 };
 
+// What a /proc file holds; a read that fails, as it does once the process is gone, ends the text
+// there. The stream library would throw in that case instead.
 std::string readWhole(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    std::string text;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        return text;
+    }
+    char buffer[4096];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n > 0) {
+            text.append(buffer, static_cast<std::size_t>(n));
+        } else if (n == 0 || errno != EINTR) {
+            break;
+        }
+    }
+    ::close(fd);
+    return text;
 }
 
 std::string withoutExtension(std::string_view fileName) {
