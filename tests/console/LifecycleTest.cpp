@@ -11,16 +11,14 @@
 #include "console/Quillmarsh.h"
 #include "console/RecordBackup.h"
 #include "console/Settings.h"
+#include "network/ISession.h"
 #include "store/CorvaneRMS.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QLineEdit>
 
 #include <gtest/gtest.h>
-
-#include "network/ISession.h"
-
-#include <QCoreApplication>
 
 #include <arpa/inet.h>
 #include <csignal>
