@@ -136,6 +136,8 @@ void Quillmarsh::initializeAccountGrid(const DesignScale& scale) {
     dataGridView1->setSelectionMode(QAbstractItemView::SingleSelection);
     dataGridView1->setFrameShape(QFrame::NoFrame);
     dataGridView1->setSortingEnabled(false);
+    // A cell shows one line, cut short where it is too long.
+    dataGridView1->setWordWrap(false);
     QPalette palette = dataGridView1->palette();
     palette.setColor(QPalette::Base, palette.color(QPalette::Button));
     dataGridView1->setPalette(palette);
