@@ -138,6 +138,7 @@ void Quillmarsh::initializeAccountGrid(const DesignScale& scale) {
     dataGridView1->setSortingEnabled(false);
     // A cell shows one line, cut short where it is too long.
     dataGridView1->setWordWrap(false);
+    dataGridView1->setItemDelegate(new PlainTextDelegate(dataGridView1));
     QPalette palette = dataGridView1->palette();
     palette.setColor(QPalette::Base, palette.color(QPalette::Button));
     dataGridView1->setPalette(palette);

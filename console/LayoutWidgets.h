@@ -20,3 +20,14 @@ public:
 private:
     int height;
 };
+
+// Draws a grid cell as one line of plain text, cut short with an ellipsis where it is too long. The
+// style's own item painting lays out every cell as a rich text block, which made the first show of a
+// long account list several milliseconds slower.
+class PlainTextDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override;
+};
