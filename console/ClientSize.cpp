@@ -2,6 +2,7 @@
 
 #include "console/MessageBox.h"
 #include "console/NumberText.h"
+#include "console/TextSplit.h"
 #include "store/CorvaneRMS.h"
 
 #include <QLineEdit>
@@ -11,18 +12,6 @@
 #include <vector>
 
 namespace {
-
-std::vector<std::string_view> splitAtBars(std::string_view text) {
-    std::vector<std::string_view> pieces;
-    for (;;) {
-        const std::size_t bar = text.find('|');
-        pieces.push_back(text.substr(0, bar));
-        if (bar == std::string_view::npos) {
-            return pieces;
-        }
-        text.remove_prefix(bar + 1);
-    }
-}
 
 // Empty means not set; otherwise the number of the box, or none when it is no number.
 std::optional<std::int32_t> sizeIn(const QLineEdit* box) {
@@ -61,7 +50,7 @@ void Quillmarsh::loadClientSize() {
     if (!text || text->empty()) {
         return;
     }
-    const std::vector<std::string_view> pieces = splitAtBars(*text);
+    const std::vector<std::string_view> pieces = splitAll(*text, '|');
     if (pieces.size() < 2) {
         return;
     }

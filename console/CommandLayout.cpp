@@ -54,8 +54,7 @@ QGroupBox* makeGroup(LayoutKit& kit, QWidget* page, const char* name, const char
 
 } // namespace
 
-void Quillmarsh::initializeCommandPage() {
-    const DesignScale scale(font());
+void Quillmarsh::initializeCommandPage(const DesignScale& scale) {
     LayoutKit kit(scale);
 
     Skill = makeGroup(kit, FormCommand, "Skill", "Skill", {12, 9, 1064, 79}, 67);
@@ -154,6 +153,7 @@ void Quillmarsh::initializeCommandPage() {
             auto* button = kit.make<QPushButton>(group, row.name, {row.x, row.y, row.width, buttonHeight},
                                                  row.tabIndex, QString::fromUtf8(row.caption));
             this->*row.field = button;
+            connect(button, &QPushButton::clicked, this, row.handler);
         }
     };
     makeButtons(Skill, skillRows);
@@ -182,16 +182,6 @@ void Quillmarsh::initializeCommandPage() {
                                  ThucAn, AnDanh, BoKhi, GiapXen, CuongNo, UseItem, idItem, BoHuyet});
     LayoutKit::stackFrontToBack({Chat, textChat});
 
-    const auto wire = [this](const auto& rows) {
-        for (const ButtonRow& row : rows) {
-            connect(this->*row.field, &QPushButton::clicked, this, row.handler);
-        }
-    };
-    wire(skillRows);
-    wire(zoneRows);
-    wire(mapRows);
-    wire(itemRows);
-    wire(chatRows);
     connect(txtZone, &QTextEdit::textChanged, this, &Quillmarsh::txtZone_TextChanged);
     connect(textMap, &QTextEdit::textChanged, this, &Quillmarsh::textMap_TextChanged);
     connect(idItem, &QTextEdit::textChanged, this, &Quillmarsh::idItem_TextChanged);

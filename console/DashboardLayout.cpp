@@ -36,8 +36,7 @@ QLineEdit* makeTextBox(LayoutKit& kit, QWidget* parent, const char* name, QRect 
 
 } // namespace
 
-void Quillmarsh::initializeFrameAndDashboard() {
-    const DesignScale scale(font());
+void Quillmarsh::initializeFrameAndDashboard(const DesignScale& scale) {
     LayoutKit kit(scale);
 
     TabControl = kit.make<FixedTabWidget>(this, "TabControl", {-2, -2, 1097, 686}, 1, scale.size(130, 25));

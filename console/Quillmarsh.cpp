@@ -1,5 +1,6 @@
 #include "console/Quillmarsh.h"
 
+#include "console/DesignScale.h"
 #include "console/IconBase64.h"
 
 std::atomic<bool> Quillmarsh::isRunning{false};
@@ -28,6 +29,7 @@ void Quillmarsh::setVisible(bool visible) {
 }
 
 void Quillmarsh::InitializeComponent() {
-    initializeFrameAndDashboard();
-    initializeCommandPage();
+    const DesignScale scale(font());
+    initializeFrameAndDashboard(scale);
+    initializeCommandPage(scale);
 }

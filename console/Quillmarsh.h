@@ -272,8 +272,8 @@ public:
 
 private:
     void InitializeComponent();
-    void initializeFrameAndDashboard();
-    void initializeCommandPage();
+    void initializeFrameAndDashboard(const DesignScale& scale);
+    void initializeCommandPage(const DesignScale& scale);
     void initializeAccountGrid(const DesignScale& scale);
     // One run of the load's steps; false when a step failed.
     bool loadOnce();

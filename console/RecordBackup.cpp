@@ -1,6 +1,5 @@
 #include "console/RecordBackup.h"
 
-#include "platform/UserFolders.h"
 #include "store/CorvaneRMS.h"
 
 #include <algorithm>
@@ -62,11 +61,11 @@ void dropOldCopies(const fs::path& store) {
 } // namespace
 
 std::optional<fs::path> RecordBackup::copyRecords() {
-    const auto data = platform::userDataFolder();
-    if (!data) {
+    const std::optional<fs::path> folderOfRecords = CorvaneRMS::storeFolder();
+    if (!folderOfRecords) {
         return std::nullopt;
     }
-    const fs::path store = *data / CorvaneRMS::storeFolderName;
+    const fs::path& store = *folderOfRecords;
     std::vector<fs::path> records;
     std::error_code error;
     for (fs::directory_iterator it(store, error), end; !error && it != end; it.increment(error)) {

@@ -19,14 +19,6 @@ namespace {
 
 std::atomic<bool> keyBuilt{false};
 
-std::optional<std::filesystem::path> storeFolder() {
-    auto base = platform::userDataFolder();
-    if (!base) {
-        return std::nullopt;
-    }
-    return *base / CorvaneRMS::storeFolderName;
-}
-
 // A name with a folder part would reach outside the store folder.
 bool isRecordName(const std::string& name) {
     return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos &&
@@ -47,6 +39,14 @@ bool ensureFolder(const std::filesystem::path& folder) {
 }
 
 } // namespace
+
+std::optional<std::filesystem::path> CorvaneRMS::storeFolder() {
+    auto base = platform::userDataFolder();
+    if (!base) {
+        return std::nullopt;
+    }
+    return *base / storeFolderName;
+}
 
 void CorvaneRMS::setKeyPrefix(std::string prefix) {
     if (keyBuilt) {

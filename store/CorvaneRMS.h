@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -26,6 +27,9 @@ public:
     static void SaveData(const std::string& name, const std::string& text) noexcept;
     static std::optional<std::string> ReadData(const std::string& name) noexcept;
     static void DeleteAllData() noexcept;
+
+    // The folder of the current user's records; none when the user has no data folder.
+    static std::optional<std::filesystem::path> storeFolder();
 
     // Repeating-key XOR with the store key; the two are the same operation. None when the key cannot be
     // built.
