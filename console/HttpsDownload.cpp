@@ -60,6 +60,18 @@ std::size_t appendBody(char* data, std::size_t size, std::size_t count, void* bo
     return size * count;
 }
 
+// curl's own text for a refused redirect to plain HTTP blames the library, not the server.
+std::string failureText(CURL* handle, CURLcode result, const char* errors) {
+    long redirects = 0;
+    char* refused = nullptr;
+    if (result == CURLE_UNSUPPORTED_PROTOCOL &&
+        curl_easy_getinfo(handle, CURLINFO_REDIRECT_COUNT, &redirects) == CURLE_OK && redirects > 0 &&
+        curl_easy_getinfo(handle, CURLINFO_EFFECTIVE_URL, &refused) == CURLE_OK && refused != nullptr) {
+        return std::string("the server redirected to an address that is not HTTPS: ") + refused;
+    }
+    return errors[0] != '\0' ? errors : curl_easy_strerror(result);
+}
+
 } // namespace
 
 std::string downloadText(const std::string& url, const std::string& extraCaFile,
@@ -77,6 +89,11 @@ std::string downloadText(const std::string& url, const std::string& extraCaFile,
     curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
+    // A moved list is followed as a browser would, but never onto plain HTTP, and a loop ends.
+    curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "https");
+    curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "https");
+    curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(h, CURLOPT_MAXREDIRS, 5L);
     if (!extraCaFile.empty()) {
         std::string certificates = trustedCertificates(h, extraCaFile);
         curl_blob blob{certificates.data(), certificates.size(), CURL_BLOB_COPY};
@@ -85,7 +102,7 @@ std::string downloadText(const std::string& url, const std::string& extraCaFile,
 
     const CURLcode result = curl_easy_perform(h);
     if (result != CURLE_OK) {
-        throw std::runtime_error(errors[0] != '\0' ? errors : curl_easy_strerror(result));
+        throw std::runtime_error(failureText(h, result, errors));
     }
     long status = 0;
     curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status);

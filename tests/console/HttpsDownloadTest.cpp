@@ -1,6 +1,8 @@
 #include "HttpsServer.h"
 #include "TestValues.h"
 #include "support/CaseName.h"
+#include "support/Files.h"
+#include "support/ScratchFolder.h"
 
 #include "console/HttpsDownload.h"
 
@@ -8,6 +10,7 @@
 
 #include <optional>
 #include <stdexcept>
+#include <vector>
 
 namespace {
 
@@ -124,5 +127,123 @@ TEST_F(Download, UnknownCharacterSetIsAFailure) {
 
     EXPECT_NE(failure("/doc.txt").find("x-no-such-set"), std::string::npos);
 }
+
+// "/old.txt" of the list's server redirects; the other server, on a port of its own with a certificate of
+// its own, is a second place the document may have moved to.
+class Redirect : public Download {
+protected:
+    // A certificate file that makes both servers trusted.
+    std::string bothTrusted() const {
+        const std::filesystem::path both = folder.path() / "both.pem";
+        testsupport::writeFile(both, testsupport::readFile(server.certificate()) +
+                                         testsupport::readFile(other.certificate()));
+        return both.string();
+    }
+
+    HttpsServer other;
+    testsupport::ScratchFolder folder;
+};
+
+enum class Target { relativePath, otherPath, otherPort };
+
+struct FollowedCase : NamedCase {
+    int status;
+    Target target;
+};
+
+class FollowedRedirect : public Redirect, public testing::WithParamInterface<FollowedCase> {};
+
+TEST_P(FollowedRedirect, GivesTheNewAddressesDocumentDecodedByItsOwnCharacterSet) {
+    const Target target = GetParam().target;
+    const HttpsServer& holder = target == Target::otherPort ? other : server;
+    holder.serve("/new/doc.txt", "caf\xe9:1:2", {.contentType = "text/plain; charset=ISO-8859-1"});
+    server.serve("/old.txt", "moved",
+                 {.status = GetParam().status,
+                  .contentType = "text/html; charset=utf-8",
+                  .location = target == Target::relativePath ? "/new/doc.txt" : holder.url("/new/doc.txt")});
+
+    EXPECT_EQ(downloadText(server.url("/old.txt"), bothTrusted()), "café:1:2");
+    EXPECT_EQ(holder.requests().back(), "/new/doc.txt");
+}
+
+INSTANTIATE_TEST_SUITE_P(Redirects, FollowedRedirect,
+                         testing::Values(FollowedCase{{"moved301Relative"}, 301, Target::relativePath},
+                                         FollowedCase{{"found302OtherPath"}, 302, Target::otherPath},
+                                         FollowedCase{{"moved301OtherPort"}, 301, Target::otherPort},
+                                         FollowedCase{{"found302OtherPort"}, 302, Target::otherPort},
+                                         FollowedCase{{"temporary307OtherPort"}, 307, Target::otherPort},
+                                         FollowedCase{{"permanent308OtherPath"}, 308, Target::otherPath}),
+                         byCaseName);
+
+// A bare domain to its www host to a content network is three hops.
+TEST_F(Redirect, ChainOfHopsBetweenPortsIsFollowed) {
+    server.serve("/old.txt", "", {.status = 301, .location = other.url("/www.txt")});
+    other.serve("/www.txt", "", {.status = 302, .location = server.url("/cdn.txt")});
+    server.serve("/cdn.txt", "", {.status = 302, .location = other.url("/doc.txt")});
+    other.serve("/doc.txt", document);
+
+    EXPECT_EQ(downloadText(server.url("/old.txt"), bothTrusted()), document);
+}
+
+struct RefusedCase : NamedCase {
+    std::string (*location)(const HttpsServer& server, const HttpsServer& other);
+    // Of the other server's "/new.txt".
+    HttpsServer::Reply target;
+    bool otherTrusted;
+    std::chrono::milliseconds limit;
+    std::vector<std::string> says;
+};
+
+class RefusedRedirect : public Redirect, public testing::WithParamInterface<RefusedCase> {};
+
+TEST_P(RefusedRedirect, IsAFailureThatSaysWhy) {
+    other.serve("/new.txt", document, GetParam().target);
+    server.serve("/old.txt", "", {.status = 302, .location = GetParam().location(server, other)});
+
+    const std::string text = failure("/old.txt", GetParam().limit,
+                                     GetParam().otherTrusted ? bothTrusted() : server.certificate().string());
+
+    for (const std::string& part : GetParam().says) {
+        EXPECT_NE(text.find(part), std::string::npos) << part << " not in: " << text;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Redirects, RefusedRedirect,
+    testing::Values(
+        RefusedCase{{"toPlainHttp"},
+                    [](const HttpsServer&, const HttpsServer& other) {
+                        return "http://" + other.host() + "/new.txt";
+                    },
+                    {},
+                    true,
+                    15s,
+                    {"redirect", "http://"}},
+        RefusedCase{{"loop"},
+                    [](const HttpsServer& server, const HttpsServer&) { return server.url("/old.txt"); },
+                    {},
+                    true,
+                    15s,
+                    {"redirect"}},
+        RefusedCase{{"untrustedCertificate"},
+                    [](const HttpsServer&, const HttpsServer& other) { return other.url("/new.txt"); },
+                    {},
+                    false,
+                    15s,
+                    {"certificate"}},
+        RefusedCase{{"finalNotFound"},
+                    [](const HttpsServer&, const HttpsServer& other) { return other.url("/new.txt"); },
+                    {.status = 404},
+                    true,
+                    15s,
+                    {"404"}},
+        // The time limit holds after a hop too.
+        RefusedCase{{"finalTooSlow"},
+                    [](const HttpsServer&, const HttpsServer& other) { return other.url("/new.txt"); },
+                    {.trickle = true},
+                    true,
+                    300ms,
+                    {"timed out"}}),
+    byCaseName);
 
 } // namespace

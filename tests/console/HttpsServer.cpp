@@ -43,6 +43,9 @@ void HttpsServer::serve(const std::string& path, const std::string& body, const 
     testsupport::writeFile(page, body);
     std::ofstream meta(page.string() + ".meta");
     meta << "status " << reply.status << "\ntype " << reply.contentType << "\n";
+    if (!reply.location.empty()) {
+        meta << "location " << reply.location << "\n";
+    }
     if (reply.trickle) {
         meta << "trickle\n";
     }

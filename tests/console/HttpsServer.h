@@ -16,6 +16,8 @@ public:
     struct Reply {
         int status = 200;
         std::string contentType = "text/plain";
+        // Sent as the Location header when not empty: with a 3xx status, a redirect.
+        std::string location{};
         // After the body, one byte now and then, for ever: the body never ends.
         bool trickle = false;
     };

@@ -5,9 +5,10 @@ Usage: https_server.py FOLDER
 
 Makes a certificate for 127.0.0.1 in FOLDER (cert.pem, key.pem) with openssl, listens on a free port
 and prints that port on one line. A request for /PATH is answered from the file FOLDER/www/PATH, with
-status 404 when there is none. FOLDER/www/PATH.meta may hold the lines "status N" and "type TEXT"
-(the Content-Type; none when TEXT is empty), and "trickle": after the body, one more byte every 0.2 s, for as long as the
-client stays. Every requested path is appended to FOLDER/requests.log before the answer.
+status 404 when there is none. FOLDER/www/PATH.meta may hold the lines "status N", "type TEXT"
+(the Content-Type; none when TEXT is empty), "location URL" (a Location header, for a redirect) and
+"trickle": after the body, one more byte every 0.2 s, for as long as the client stays. Every
+requested path is appended to FOLDER/requests.log before the answer.
 """
 
 import http.server
@@ -27,7 +28,7 @@ def make_certificate(folder):
 
 
 def read_meta(path):
-    meta = {"status": 200, "type": "text/plain", "trickle": False}
+    meta = {"status": 200, "type": "text/plain", "location": "", "trickle": False}
     if os.path.exists(path):
         with open(path, encoding="utf-8") as lines:
             for line in lines:
@@ -36,6 +37,8 @@ def read_meta(path):
                     meta["status"] = int(value)
                 elif key == "type":
                     meta["type"] = value
+                elif key == "location":
+                    meta["location"] = value
                 elif key == "trickle":
                     meta["trickle"] = True
     return meta
@@ -57,6 +60,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
         self.send_response(meta["status"])
         if meta["type"]:
             self.send_header("Content-Type", meta["type"])
+        if meta["location"]:
+            self.send_header("Location", meta["location"])
         # A trickled body never reaches its announced length.
         self.send_header("Content-Length", str(len(body) + (1000000 if meta["trickle"] else 0)))
         self.end_headers()
