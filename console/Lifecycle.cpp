@@ -7,7 +7,6 @@
 #include "network/Network.h"
 #include "network/RunFlag.h"
 #include "network/SessionManager.h"
-#include "store/CorvaneRMS.h"
 
 #include <QCloseEvent>
 
@@ -25,9 +24,9 @@ void Quillmarsh::Form1_Load() {
         if (loadOnce()) {
             return;
         }
-        // A copy first: the delete below would otherwise cost the operator every account for good.
-        static_cast<void>(RecordBackup::copyRecords());
-        CorvaneRMS::DeleteAllData();
+        // The records leave the store only by being kept, so the next run starts afresh without the
+        // operator losing the account list for good.
+        RecordBackup::keepRecords();
         ++loadAttempts;
         if (loadAttempts >= loadRuns) {
             return;

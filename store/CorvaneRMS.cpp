@@ -19,10 +19,11 @@ namespace {
 
 std::atomic<bool> keyBuilt{false};
 
-// A name with a folder part would reach outside the store folder.
+// A name with a folder part would reach outside the store folder, and a record under the name of an
+// unfinished save would go at the next save.
 bool isRecordName(const std::string& name) {
     return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos &&
-           name.find('\0') == std::string::npos;
+           name.find('\0') == std::string::npos && !store::isTemporaryName(name);
 }
 
 bool ensureFolder(const std::filesystem::path& folder) {
@@ -78,6 +79,8 @@ void CorvaneRMS::SaveData(const std::string& name, const std::string& text) noex
         if (!scrambled || !ensureFolder(*folder)) {
             return;
         }
+        // First, so that on a full disk this save gets the room the leftovers took.
+        store::removeLeftoverTemporaries(*folder);
         store::replaceFile(*folder / name, *scrambled);
     } catch (...) {
         // A failed save does nothing further.
@@ -127,6 +130,20 @@ void CorvaneRMS::DeleteAllData() noexcept {
         }
     } catch (...) {
         // A failed delete leaves the files not yet deleted.
+    }
+}
+
+bool CorvaneRMS::isUnfinishedSave(std::string_view fileName) {
+    return store::isTemporaryName(fileName);
+}
+
+void CorvaneRMS::removeUnfinishedSaves() noexcept {
+    try {
+        if (const auto folder = storeFolder()) {
+            store::removeLeftoverTemporaries(*folder);
+        }
+    } catch (...) {
+        // What stays goes at the next save.
     }
 }
 

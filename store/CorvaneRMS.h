@@ -31,6 +31,11 @@ public:
     // The folder of the current user's records; none when the user has no data folder.
     static std::optional<std::filesystem::path> storeFolder();
 
+    // A save writes its text into a file of its own and renames that over the record. The file of a save
+    // that never finished (the process ended first) holds no record; the next save removes it.
+    static bool isUnfinishedSave(std::string_view fileName);
+    static void removeUnfinishedSaves() noexcept;
+
     // Repeating-key XOR with the store key; the two are the same operation. None when the key cannot be
     // built.
     static std::optional<Bytes> EncryptData(const Bytes& data) noexcept;

@@ -1,14 +1,26 @@
 #include "store/RecordFiles.h"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
 #include <string>
+#include <sys/file.h>
+#include <system_error>
 #include <unistd.h>
 
 namespace store {
 namespace {
+
+// The leading dot and the suffix keep a temporary file apart from every record name.
+constexpr std::string_view temporaryMark = ".tmp-";
+// What mkostemp puts in place of its six X.
+constexpr std::size_t uniquePart = 6;
+
+bool isLetterOrDigit(char c) {
+    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
 
 struct ClosingFd {
     int fd;
@@ -55,19 +67,50 @@ std::optional<std::vector<std::uint8_t>> readWholeFile(const std::filesystem::pa
 }
 
 bool replaceFile(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
-    // The leading dot and the suffix keep a file left behind by a crash apart from every record name.
-    std::string temp = (path.parent_path() / ("." + path.filename().string() + ".tmp-XXXXXX")).string();
-    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-    if (fd < 0) {
+    std::string temp = (path.parent_path() / ("." + path.filename().string() + std::string(temporaryMark) +
+                                              std::string(uniquePart, 'X')))
+                           .string();
+    const ClosingFd file{::mkostemp(temp.data(), O_CLOEXEC)};
+    if (file.fd < 0) {
         return false;
     }
-    bool ok = writeAll(fd, bytes) && ::fsync(fd) == 0;
-    ok = ::close(fd) == 0 && ok;
-    ok = ok && ::rename(temp.c_str(), path.c_str()) == 0;
+    // Held until the rename, so that the removal of leftovers passes this file by while it is written.
+    const bool ok = ::flock(file.fd, LOCK_EX) == 0 && writeAll(file.fd, bytes) && ::fsync(file.fd) == 0 &&
+                    ::rename(temp.c_str(), path.c_str()) == 0;
     if (!ok) {
         ::unlink(temp.c_str());
     }
     return ok;
+}
+
+bool isTemporaryName(std::string_view fileName) {
+    const std::size_t tail = temporaryMark.size() + uniquePart;
+    if (fileName.size() < tail + 2 || fileName.front() != '.') {
+        return false;
+    }
+    const std::string_view unique = fileName.substr(fileName.size() - uniquePart);
+    return fileName.substr(fileName.size() - tail, temporaryMark.size()) == temporaryMark &&
+           std::all_of(unique.begin(), unique.end(), isLetterOrDigit);
+}
+
+void removeLeftoverTemporaries(const std::filesystem::path& folder) {
+    std::vector<std::filesystem::path> temporaries;
+    std::error_code error;
+    for (std::filesystem::directory_iterator entry(folder, error), end; !error && entry != end;
+         entry.increment(error)) {
+        std::error_code noType;
+        if (entry->is_regular_file(noType) && isTemporaryName(entry->path().filename().string())) {
+            temporaries.push_back(entry->path());
+        }
+    }
+    for (const std::filesystem::path& temporary : temporaries) {
+        // A save that still writes holds the lock. Once its rename is done the name is gone, so the
+        // unlink never reaches the file it became.
+        const ClosingFd file{::open(temporary.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW)};
+        if (file.fd >= 0 && ::flock(file.fd, LOCK_EX | LOCK_NB) == 0) {
+            ::unlink(temporary.c_str());
+        }
+    }
 }
 
 } // namespace store

@@ -1,6 +1,11 @@
+#include "FullDisk.h"
 #include "HttpsServer.h"
 #include "LinkSupport.h"
+#include "support/CaseName.h"
 #include "support/ChildProcess.h"
+#include "support/DeathAtRename.h"
+#include "support/Files.h"
+#include "support/Forked.h"
 #include "support/LoopbackPort.h"
 #include "support/ProgramCopy.h"
 #include "support/Sandbox.h"
@@ -22,7 +27,10 @@
 
 #include <arpa/inet.h>
 #include <csignal>
+#include <cstdio>
 #include <netinet/in.h>
+#include <optional>
+#include <set>
 #include <stdexcept>
 #include <sys/socket.h>
 #include <sys/wait.h>
@@ -116,26 +124,137 @@ TEST_F(Lifecycle, AnotherListenerOnTheGamePortEndsTheToolBeforeTheWindowShows) {
     ::close(holder);
 }
 
-TEST_F(Lifecycle, BackupsKeepTheRecordsAndOnlyTheMostRecentTen) {
-    CorvaneRMS::SaveData("account", "an|pw|Alpha|note");
+namespace {
+
+const char* const badAccounts = "an|pw|Alpha|one\ncy|pu";
+
+void saveRecordsWithBadAccounts() {
+    CorvaneRMS::SaveData("serverList", "Alpha:1:2");
+    CorvaneRMS::SaveData("account", badAccounts);
     CorvaneRMS::SaveData("size", "800|600");
-    std::vector<fs::path> copies;
-    for (int i = 0; i < RecordBackup::kept + 2; ++i) {
-        const auto copy = RecordBackup::copyRecords();
-        ASSERT_TRUE(copy);
-        copies.push_back(*copy);
+}
+
+// The files at any depth of the store folder that hold exactly these bytes, relative to it.
+std::vector<fs::path> filesHolding(const fs::path& store, const std::string& bytes) {
+    std::vector<fs::path> found;
+    for (const auto& entry : fs::recursive_directory_iterator(store)) {
+        if (entry.is_regular_file() && testsupport::readFile(entry.path()) == bytes) {
+            found.push_back(entry.path().lexically_relative(store));
+        }
     }
-    EXPECT_EQ(backupCount(sandbox), RecordBackup::kept);
-    EXPECT_FALSE(fs::exists(copies[0]));
-    EXPECT_FALSE(fs::exists(copies[1]));
-    ASSERT_TRUE(fs::exists(copies.back()));
-    for (const char* record : {"account", "size"}) {
-        EXPECT_TRUE(fs::exists(copies.back() / record)) << record;
+    return found;
+}
+
+std::set<std::string> entryNames(const fs::path& folder) {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        names.insert(entry.path().filename().string());
+    }
+    return names;
+}
+
+struct FullDiskCase : testsupport::NamedCase {
+    FullDisk::Listing listing;
+    bool stillARecord;
+    int loadAttempts;
+    bool listens;
+};
+
+class LoadOnAFullDisk : public Lifecycle, public ::testing::WithParamInterface<FullDiskCase> {};
+
+} // namespace
+
+TEST_P(LoadOnAFullDisk, TheBadRecordIsNeverDeletedAndTheToolStarts) {
+    saveRecordsWithBadAccounts();
+    const std::string accountBytes = testsupport::readFile(sandbox.storeFolder() / "account");
+
+    Quillmarsh window;
+    {
+        const FullDisk full(sandbox.storeFolder(), GetParam().listing);
+        window.Form1_Load();
     }
 
-    CorvaneRMS::DeleteAllData();
-    EXPECT_FALSE(CorvaneRMS::ReadData("account"));
-    EXPECT_EQ(backupCount(sandbox), RecordBackup::kept) << "deleting the records leaves the copies";
+    const auto holding = filesHolding(sandbox.storeFolder(), accountBytes);
+    ASSERT_EQ(holding.size(), 1u) << "the account record's bytes are still on disk, once";
+    EXPECT_EQ(holding[0].parent_path(), fs::path()) << holding[0];
+    EXPECT_EQ(holding[0] == "account", GetParam().stillARecord) << holding[0];
+    EXPECT_EQ(CorvaneRMS::ReadData("account").has_value(), GetParam().stillARecord);
+    EXPECT_EQ(window.loadAttempts, GetParam().loadAttempts);
+    EXPECT_EQ(testsupport::somethingListensOn(gamePort), GetParam().listens);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lifecycle, LoadOnAFullDisk,
+    ::testing::Values(
+        // A rename within the store folder needs no new space: the records go aside and the second run
+        // starts afresh.
+        FullDiskCase{{"RecordsGoAside"}, FullDisk::Listing::roomLeft, false, 1, true},
+        // Nothing can be kept, so nothing is deleted: every run meets the same bad record.
+        FullDiskCase{{"RecordsStayInPlace"}, FullDisk::Listing::full, true, 3, false}),
+    testsupport::byCaseName);
+
+TEST_F(Lifecycle, AFailedLoadKeepsTheRecordsButNotAnUnfinishedSave) {
+    saveRecordsWithBadAccounts();
+    const std::string sizeBytes = testsupport::readFile(sandbox.storeFolder() / "size");
+    const auto run = testsupport::runForked([] {
+        testsupport::dieAtNextRename();
+        CorvaneRMS::SaveData("size", "1024|768");
+    });
+    ASSERT_TRUE(WIFSIGNALED(run.status)) << "wait status " << run.status;
+    ASSERT_EQ(entryNames(sandbox.storeFolder()).size(), 4u) << "the killed save left its file";
+
+    FailingWindow window;
+    window.Form1_Load();
+
+    const auto left = entryNames(sandbox.storeFolder());
+    ASSERT_EQ(left.size(), 1u) << "one copy and nothing else";
+    const fs::path copy = sandbox.storeFolder() / *left.begin();
+    ASSERT_TRUE(fs::is_directory(copy));
+    EXPECT_EQ(entryNames(copy), (std::set<std::string>{"account", "serverList", "size"}));
+    EXPECT_EQ(testsupport::readFile(copy / "size"), sizeBytes);
+}
+
+TEST_F(Lifecycle, CopiesInFoldersAndAsideAreKeptTenAtATime) {
+    std::vector<std::string> sizeBytes;
+    for (int i = 0; i < RecordBackup::kept + 2; ++i) {
+        CorvaneRMS::SaveData("account", badAccounts);
+        CorvaneRMS::SaveData("size", std::to_string(i) + "|600");
+        sizeBytes.push_back(testsupport::readFile(sandbox.storeFolder() / "size"));
+        std::optional<FullDisk> full;
+        if (i % 2 == 0) {
+            full.emplace(sandbox.storeFolder(), FullDisk::Listing::roomLeft);
+        }
+
+        RecordBackup::keepRecords();
+
+        EXPECT_FALSE(CorvaneRMS::ReadData("account")) << i;
+        EXPECT_FALSE(CorvaneRMS::ReadData("size")) << i;
+    }
+
+    for (int i = 0; i < RecordBackup::kept + 2; ++i) {
+        const auto holding = filesHolding(sandbox.storeFolder(), sizeBytes[static_cast<std::size_t>(i)]);
+        EXPECT_EQ(holding.size(), i < 2 ? 0u : 1u) << "the two oldest copies go, copy " << i;
+    }
+    EXPECT_EQ(backupCount(sandbox), RecordBackup::kept / 2);
+}
+
+TEST_F(Lifecycle, ANewCopySurvivesTenCopiesThatCarryLaterTimes) {
+    CorvaneRMS::SaveData("account", badAccounts);
+    const std::string accountBytes = testsupport::readFile(sandbox.storeFolder() / "account");
+    // Left by a clock that ran ahead.
+    for (int i = 1; i <= RecordBackup::kept; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "backup-29991231-235959-%03d", i);
+        fs::create_directories(sandbox.storeFolder() / name);
+    }
+
+    FailingWindow window;
+    window.Form1_Load();
+
+    const auto holding = filesHolding(sandbox.storeFolder(), accountBytes);
+    ASSERT_EQ(holding.size(), 1u) << "the new copy holds the account record";
+    EXPECT_EQ(backupCount(sandbox), RecordBackup::kept);
+    EXPECT_FALSE(fs::exists(sandbox.storeFolder() / "backup-29991231-235959-001")) << "the oldest goes";
 }
 
 namespace {

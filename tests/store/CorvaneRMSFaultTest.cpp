@@ -2,12 +2,16 @@
 #include "StoreSandbox.h"
 
 #include "store/CorvaneRMS.h"
+#include "support/DeathAtRename.h"
 #include "support/Files.h"
 #include "support/Forked.h"
 
 #include <csignal>
+#include <fcntl.h>
 #include <grp.h>
+#include <sys/file.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -73,29 +77,85 @@ TEST_F(RecordFault, SaveFailingHalfWayKeepsTheEarlierRecordAndLeavesNoTemporaryF
     EXPECT_EQ(storeEntries(), std::set<std::string>{"account"});
 }
 
+TEST_F(RecordFault, SaveKilledBeforeItsRenameKeepsTheRecordAndTheNextSaveRemovesWhatItLeft) {
+    CorvaneRMS::SaveData("account", "earlier");
+    const std::string large(64 * 1024, 'x');
+
+    const auto run = testsupport::runForked([&large] {
+        testsupport::dieAtNextRename();
+        CorvaneRMS::SaveData("account", large);
+    });
+
+    ASSERT_TRUE(WIFSIGNALED(run.status) && WTERMSIG(run.status) == SIGSYS) << "wait status " << run.status;
+    EXPECT_EQ(CorvaneRMS::ReadData("account"), "earlier");
+    ASSERT_EQ(storeEntries().size(), 2u) << "the killed save left its whole file behind";
+
+    CorvaneRMS::SaveData("account", "later");
+
+    EXPECT_EQ(storeEntries(), std::set<std::string>{"account"});
+    EXPECT_EQ(CorvaneRMS::ReadData("account"), "later");
+}
+
+TEST_F(RecordFault, SaveRemovesOnlyTheStoresOwnUnfinishedFilesThatNoSaveStillWrites) {
+    CorvaneRMS::SaveData("account", "earlier");
+    const std::set<std::string> notTheStores = {
+        ".account.tmp-12345", ".account.tmp-1234567", ".account.tmp-Ab_2Cd", "account.tmp-Ab12Cd",
+        ".tmp-Ab12Cd",        ".hidden",              "notes.txt",
+    };
+    for (const std::string& name : notTheStores) {
+        writeFile(record(name), "someone else's");
+    }
+    fs::create_directory(record(".size.tmp-Dir001"));
+    writeFile(record(".size.tmp-Ab12Cd"), "left by a save that never ended");
+    // Another process's save that is still writing holds its file locked.
+    writeFile(record(".account.tmp-Held01"), "being written");
+    const int held = ::open(record(".account.tmp-Held01").c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+
+    CorvaneRMS::SaveData("account", "later");
+
+    ::close(held);
+    std::set<std::string> expected = notTheStores;
+    expected.insert({"account", ".size.tmp-Dir001", ".account.tmp-Held01"});
+    EXPECT_EQ(storeEntries(), expected);
+    EXPECT_EQ(CorvaneRMS::ReadData("account"), "later");
+}
+
 TEST_F(RecordFault, ListingThatFailsPartWayStillDeletesWhatItListed) {
     for (const char* name : {"serverList", "account", "size"}) {
         CorvaneRMS::SaveData(name, "text");
     }
     fs::create_directories(storeFolder() / "backup");
+    // The order is the file system's; it holds while the folder stays as it is.
+    std::vector<std::string> listed;
+    for (const auto& entry : fs::directory_iterator(storeFolder())) {
+        listed.push_back(entry.path().filename().string());
+    }
+    ASSERT_EQ(listed.size(), 4u);
+    std::set<std::string> expected(listed.begin(), listed.end());
+    for (std::size_t i = 0; i < 2; ++i) {
+        if (listed[i] != "backup") {
+            expected.erase(listed[i]);
+        }
+    }
 
     {
-        const FailingListing failing(1);
+        const FailingListing failing(2);
         CorvaneRMS::DeleteAllData();
     }
 
-    // The listing order is the file system's: whichever entry came first, only it may be gone.
-    const auto left = storeEntries();
-    EXPECT_TRUE(left.contains("backup"));
-    EXPECT_EQ(left.size(), 3u) << "of the first entry listed, a file is deleted and a folder kept";
+    EXPECT_EQ(storeEntries(), expected) << "of the first two entries listed, the files go and a folder stays";
 }
 
-TEST_F(RecordFault, NamesWithAFolderPartAreRefused) {
+TEST_F(RecordFault, NamesThatCannotBeRecordNamesAreRefused) {
     CorvaneRMS::SaveData("account", "a");
     fs::create_directories(storeFolder() / "sub");
     writeFile(dataHome() / "outside", scramble("outside", keyWith(CorvaneRMS::defaultKeyPrefix)));
 
-    const std::string names[] = {"", ".", "..", "../outside", "sub/record", std::string("acc\0ount", 8)};
+    // A folder part would reach outside the store folder; the last is the name of an unfinished save.
+    const std::string names[] = {
+        "", ".", "..", "../outside", "sub/record", std::string("acc\0ount", 8), ".account.tmp-Ab12Cd",
+    };
     for (const auto& name : names) {
         SCOPED_TRACE(name);
         CorvaneRMS::SaveData(name, "escaped");
