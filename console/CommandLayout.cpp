@@ -34,13 +34,16 @@ QTextEdit* makeTextBox(LayoutKit& kit, QWidget* parent, const char* name, QRect 
     box->setAcceptRichText(false);
     box->setFont(designFont(numberBoxFontPoints));
     box->document()->setDefaultTextOption(QTextOption(Qt::AlignHCenter));
-    box->document()->setDocumentMargin(1);
+    // The first line starts right below the top margin, so the margin keeps the far-reaching marks
+    // inside the box.
+    const int margin = std::max(1, LayoutKit::markReach(box->font()));
+    box->document()->setDocumentMargin(margin);
     box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     box->setTabChangesFocus(true);
-    // The box's font keeps its size while the layout scales, so where the layout shrinks the box grows
-    // downwards to show one whole line of its text.
-    const int lineBox = QFontMetrics(box->font()).height() + 2 * (box->frameWidth() + 1);
+    // The box's font keeps its size while the layout scales, so where the layout is too small the box
+    // grows downwards to show one whole line of its text.
+    const int lineBox = QFontMetrics(box->font()).height() + 2 * (box->frameWidth() + margin);
     box->resize(box->width(), std::max(box->height(), lineBox));
     return box;
 }
@@ -166,6 +169,7 @@ void Quillmarsh::initializeCommandPage(const DesignScale& scale) {
     selectMap = kit.make<QComboBox>(Map, "selectMap", {768, 100, 136, 26}, 70);
     selectMap->setEditable(true);
     selectMap->setInsertPolicy(QComboBox::NoInsert);
+    LayoutKit::fitHeightToFont(selectMap);
     textMap = makeTextBox(kit, Map, "textMap", {36, 138, 138, 24}, 17);
     idItem = makeTextBox(kit, groupBox2, "idItem", {36, 103, 138, 24}, 17);
     textChat = makeTextBox(kit, groupBox3, "textChat", {36, 28, 722, 24}, 74);

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTableView>
 
@@ -31,7 +32,9 @@ QLabel* makeLabel(LayoutKit& kit, QWidget* parent, const char* name, const char*
 }
 
 QLineEdit* makeTextBox(LayoutKit& kit, QWidget* parent, const char* name, QRect design, int tabIndex) {
-    return kit.make<QLineEdit>(parent, name, design, tabIndex);
+    auto* box = kit.make<QLineEdit>(parent, name, design, tabIndex);
+    LayoutKit::fitHeightToFont(box);
+    return box;
 }
 
 } // namespace
@@ -66,6 +69,7 @@ void Quillmarsh::initializeFrameAndDashboard(const DesignScale& scale) {
     label3 = makeLabel(kit, groupBox1, "label3", "Server", {27, 125, 58, 20}, 4);
     cboSv = kit.make<QComboBox>(groupBox1, "cboSv", {121, 125, 259, 28}, 5);
     cboSv->setEditable(false);
+    LayoutKit::fitHeightToFont(cboSv);
     cboSv->setItemDelegate(new FixedHeightDelegate(scale.size(0, 20).height(), cboSv));
     // The open list is five items of 20 high: exactly 100.
     cboSv->setMaxVisibleItems(5);
@@ -73,6 +77,9 @@ void Quillmarsh::initializeFrameAndDashboard(const DesignScale& scale) {
     txtNote = makeTextBox(kit, groupBox1, "txtNote", {121, 170, 259, 26}, 9);
     hidePass = kit.make<QCheckBox>(groupBox1, "hidePass", {360, 91, 18, 17}, 10);
     hidePass->setChecked(true);
+    // Without a caption the check box is just its indicator.
+    hidePass->resize(hidePass->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, hidePass),
+                     hidePass->style()->pixelMetric(QStyle::PM_IndicatorHeight, nullptr, hidePass));
     LayoutKit::stackFrontToBack({hidePass, txtAcc, label1, txtPass, label2, cboSv, label3, txtNote, label5});
     connect(hidePass, &QCheckBox::toggled, this, &Quillmarsh::hidePass_CheckedChanged);
 

@@ -1,5 +1,6 @@
 #include "console/LayoutKit.h"
 
+#include <QFontMetrics>
 #include <QVariant>
 
 #include <algorithm>
@@ -9,6 +10,8 @@
 namespace {
 
 constexpr const char* frontIndexProperty = "frontIndex";
+
+constexpr char16_t farReachingLetters[] = u"ẤẦẨẪẮẰẲẴẾỀỂỄỐỒỔỖẬẶỆỘgjpqy";
 
 int intProperty(const QWidget* widget, const char* name) {
     const QVariant value = widget->property(name);
@@ -46,6 +49,18 @@ void LayoutKit::stackFrontToBack(std::initializer_list<QWidget*> children) {
     for (auto it = std::rbegin(children); it != std::rend(children); ++it) {
         (*it)->raise();
     }
+}
+
+int LayoutKit::markReach(const QFont& font) {
+    const QFontMetrics metrics(font);
+    const QRect ink = metrics.tightBoundingRect(QString::fromUtf16(farReachingLetters));
+    const int above = -ink.top() - metrics.ascent();
+    const int below = ink.bottom() + 1 - metrics.descent();
+    return std::max({0, above, below});
+}
+
+void LayoutKit::fitHeightToFont(QWidget* box) {
+    box->resize(box->width(), box->sizeHint().height() + 2 * markReach(box->font()));
 }
 
 void LayoutKit::applyTabOrder(QWidget* root) {

@@ -28,6 +28,17 @@ public:
     // tab index.
     static void stackFrontToBack(std::initializer_list<QWidget*> children);
 
+    // How many pixels the ink of letters with far-reaching marks (Vietnamese capitals with two marks
+    // stacked above, letters with a dot below) stands above the font's ascent or below its descent; 0
+    // where the font's line holds them.
+    static int markReach(const QFont& font);
+
+    // A single-line text box or a drop-down keeps its design position and width and takes the height
+    // its own font needs. The scaled design height follows the window's font, not the box's. The
+    // toolkit's size hint centres the font's line in the field, so the field gets the marks' reach
+    // more on both sides.
+    static void fitHeightToFont(QWidget* box);
+
     // Chains the focus through every control under the root: each container's children by tab index,
     // ties by stacking from the front, depth first.
     static void applyTabOrder(QWidget* root);

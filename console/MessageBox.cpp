@@ -48,28 +48,43 @@ std::optional<bool> recorded(const MessageBox::Shown& box) {
     return yes;
 }
 
+// Runs the box and returns the button pressed. Texts can carry what a server chose (an error message
+// names the character set its answer declared), so no text is read as markup: a link in it would open
+// the browser on a click.
+QMessageBox::StandardButton run(QMessageBox::Icon icon, const QString& caption, const QString& text,
+                                QMessageBox::StandardButtons buttons,
+                                QMessageBox::StandardButton defaultButton) {
+    QMessageBox box(icon, caption, text, buttons);
+    box.setTextFormat(Qt::PlainText);
+    box.setDefaultButton(defaultButton);
+    return static_cast<QMessageBox::StandardButton>(box.exec());
+}
+
 } // namespace
 
 void MessageBox::show(const QString& text, const QString& caption, Icon icon) {
     if (recorded({text, caption, icon, false})) {
         return;
     }
-    QMessageBox box(toolkitIcon(icon), caption, text, QMessageBox::Ok);
-    box.exec();
+    static_cast<void>(run(toolkitIcon(icon), caption, text, QMessageBox::Ok, QMessageBox::Ok));
 }
 
 bool MessageBox::ask(const QString& text, const QString& caption, bool yesIsDefault) {
     if (const auto answer = recorded({text, caption, Icon::Question, true})) {
         return *answer;
     }
-    QMessageBox box(QMessageBox::Question, caption, text, QMessageBox::Yes | QMessageBox::No);
-    box.setDefaultButton(yesIsDefault ? QMessageBox::Yes : QMessageBox::No);
-    return box.exec() == QMessageBox::Yes;
+    return run(QMessageBox::Question, caption, text, QMessageBox::Yes | QMessageBox::No,
+               yesIsDefault ? QMessageBox::Yes : QMessageBox::No) == QMessageBox::Yes;
 }
 
 void MessageBox::recordInstead() {
     std::lock_guard guard(recorder().lock);
     recorder().active = true;
+}
+
+void MessageBox::stopRecording() {
+    std::lock_guard guard(recorder().lock);
+    recorder().active = false;
 }
 
 void MessageBox::setNextAnswer(bool yes) {

@@ -25,9 +25,10 @@ public:
     // A Yes/No box with the question icon; true on Yes.
     static bool ask(const QString& text, const QString& caption, bool yesIsDefault);
 
-    // Test hooks: boxes are recorded instead of shown; questions get the queued answer, No when none is
-    // queued.
+    // Test hooks: boxes are recorded instead of shown, until recording stops; questions get the queued
+    // answer, No when none is queued.
     static void recordInstead();
+    static void stopRecording();
     static void setNextAnswer(bool yes);
     static std::vector<Shown> takeShown();
 };

@@ -2,13 +2,16 @@
 #include "console/IconBase64.h"
 #include "console/LayoutKit.h"
 #include "console/Quillmarsh.h"
+#include "support/CaseName.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
@@ -18,10 +21,14 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace {
+
+using testsupport::byCaseName;
+using testsupport::NamedCase;
 
 struct Control {
     const char* name;
@@ -88,6 +95,58 @@ std::vector<std::string> focusOrder(QWidget* page, std::size_t count) {
         }
     }
     return order;
+}
+
+// The smallest rectangle that holds every pixel in which two images of one size differ.
+QRect changedPixels(const QImage& before, const QImage& after) {
+    QRect changed;
+    for (int y = 0; y < before.height(); ++y) {
+        for (int x = 0; x < before.width(); ++x) {
+            if (before.pixel(x, y) != after.pixel(x, y)) {
+                changed |= QRect(x, y, 1, 1);
+            }
+        }
+    }
+    return changed;
+}
+
+// The ink of the text drawn in the font on a canvas with room on every side.
+QRect inkOf(const QFont& font, const QString& text) {
+    const int room = 4 * QFontMetrics(font).height();
+    QImage blank(QFontMetrics(font).horizontalAdvance(text) + 2 * room, 2 * room, QImage::Format_RGB32);
+    blank.fill(Qt::white);
+    QImage drawn = blank;
+    QPainter painter(&drawn);
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    painter.drawText(room, room, text);
+    painter.end();
+    return changedPixels(blank, drawn);
+}
+
+// What the widget draws over its background.
+QRect inkOf(QWidget& widget) {
+    QImage background(widget.size(), QImage::Format_RGB32);
+    background.fill(widget.palette().color(QPalette::Window));
+    return changedPixels(background, widget.grab().toImage().convertToFormat(QImage::Format_RGB32));
+}
+
+// Puts the text into a text box, or makes it the one item of a drop-down, without running the box's
+// handlers (the number boxes would take the letters out).
+void showText(QWidget* box, const QString& text) {
+    const QSignalBlocker quiet(box);
+    if (auto* line = qobject_cast<QLineEdit*>(box)) {
+        line->setText(text);
+        line->setCursorPosition(0);
+    } else if (auto* multi = qobject_cast<QTextEdit*>(box)) {
+        multi->setPlainText(text);
+    } else if (auto* list = qobject_cast<QComboBox*>(box)) {
+        list->clear();
+        if (!text.isEmpty()) {
+            list->addItem(text);
+            list->setCurrentIndex(0);
+        }
+    }
 }
 
 class Layout : public ::testing::Test {
@@ -200,29 +259,53 @@ TEST_F(Layout, CommandFocusGoesGroupByGroupWithTiesByStacking) {
     EXPECT_EQ(focusOrder(window.FormCommand, expected.size()), expected);
 }
 
-TEST_F(Layout, ControlsLieInsideTheirParentsAndNothingOverlapsOnTheCommandPage) {
+// The window made at the toolkit's default font and at a larger one: the layout scales with the
+// window's font, while the text boxes keep the sizes of their own fonts.
+struct FontCase : NamedCase {
+    double points; // 0: the default
+};
+
+class LayoutAtFont : public ::testing::TestWithParam<FontCase> {
+protected:
+    LayoutAtFont() : defaultFont(QApplication::font()) {
+        if (GetParam().points > 0) {
+            QFont font = defaultFont;
+            font.setPointSizeF(GetParam().points);
+            QApplication::setFont(font);
+        }
+        window.emplace();
+    }
+    ~LayoutAtFont() override {
+        window.reset();
+        QApplication::setFont(defaultFont);
+    }
+
+    QFont defaultFont;
+    std::optional<Quillmarsh> window;
+};
+
+INSTANTIATE_TEST_SUITE_P(Fonts, LayoutAtFont,
+                         ::testing::Values(FontCase{{"default"}, 0}, FontCase{{"larger"}, 14}), byCaseName);
+
+TEST_P(LayoutAtFont, ControlsLieInsideTheirParentsAndOverlapNowhereButWhereTheDesignSays) {
     // The pages take their size from the tab control only once shown, and showing would load the window.
-    const QRect page(QPoint(0, 0), DesignScale(window.font()).size(1089, 653));
-    for (QWidget* widget : window.findChildren<QWidget*>()) {
-        if (!widget->property(LayoutKit::tabIndexProperty).isValid() || widget == window.TabControl) {
+    const QRect page(QPoint(0, 0), DesignScale(window->font()).size(1089, 653));
+    for (QWidget* widget : window->findChildren<QWidget*>()) {
+        if (!widget->property(LayoutKit::tabIndexProperty).isValid() || widget == window->TabControl) {
             continue;
         }
         const bool onPage =
-            widget->parentWidget() == window.FormDashboard || widget->parentWidget() == window.FormCommand;
+            widget->parentWidget() == window->FormDashboard || widget->parentWidget() == window->FormCommand;
         const QRect parent = onPage ? page : widget->parentWidget()->rect();
         EXPECT_TRUE(parent.contains(widget->geometry())) << widget->objectName().toStdString();
     }
-    std::vector<QWidget*> groups = {window.Skill, window.Zone, window.Map, window.groupBox2,
-                                    window.groupBox3};
-    for (QWidget* container : [&] {
-             auto all = groups;
-             all.push_back(window.FormCommand);
-             return all;
-         }()) {
+    for (QWidget* container : std::initializer_list<QWidget*>{
+             window->FormDashboard, window->panel1, window->groupBox1, window->FormCommand, window->Skill,
+             window->Zone, window->Map, window->groupBox2, window->groupBox3}) {
         std::vector<QWidget*> children;
         for (QObject* child : container->children()) {
             if (auto* w = qobject_cast<QWidget*>(child);
-                w && w->property(LayoutKit::tabIndexProperty).isValid()) {
+                w && w->property(LayoutKit::tabIndexProperty).isValid() && w != window->hidePass) {
                 children.push_back(w);
             }
         }
@@ -234,10 +317,47 @@ TEST_F(Layout, ControlsLieInsideTheirParentsAndNothingOverlapsOnTheCommandPage) 
             }
         }
     }
-    // The check box lies over the right end of the password box, in front of it.
-    EXPECT_TRUE(window.txtPass->geometry().contains(window.hidePass->geometry().center()));
-    const auto siblings = window.groupBox1->children();
-    EXPECT_GT(siblings.indexOf(window.hidePass), siblings.indexOf(window.txtPass));
+    // The check box lies over the right end of the password box, in front of it, and over nothing else.
+    EXPECT_TRUE(window->txtPass->geometry().contains(window->hidePass->geometry().center()));
+    const auto siblings = window->groupBox1->children();
+    EXPECT_GT(siblings.indexOf(window->hidePass), siblings.indexOf(window->txtPass));
+    for (QObject* child : siblings) {
+        if (auto* w = qobject_cast<QWidget*>(child); w && w != window->hidePass && w != window->txtPass) {
+            EXPECT_FALSE(w->geometry().intersects(window->hidePass->geometry()))
+                << w->objectName().toStdString();
+        }
+    }
+}
+
+TEST_P(LayoutAtFont, EveryTextBoxAndDropDownShowsLettersWithStackedMarksWhole) {
+    // The password box shows the letters themselves only while its check box is off.
+    window->hidePass->setChecked(false);
+    // One group of letters at a time, so that each fits the narrowest box; the group drawn freely in the
+    // box's font shows how much ink the box must show.
+    const QStringList groups = QString::fromUtf8("Ỗ Ẫ Ẩ Ậ ộ gjpq").split(u' ');
+    for (const char* name : {"txtAcc", "txtPass", "cboSv", "txtNote", "txtW", "txtH", "fromLogin", "toLogin",
+                             "txtZone", "selectMap", "textMap", "idItem", "textChat"}) {
+        auto* box = window->findChild<QWidget*>(name);
+        ASSERT_NE(box, nullptr) << name;
+        showText(box, {});
+        const QImage empty = box->grab().toImage();
+        for (const QString& letters : groups) {
+            showText(box, letters);
+            const QRect shown = changedPixels(empty, box->grab().toImage());
+            const QRect whole = inkOf(box->font(), letters);
+            EXPECT_EQ(shown.height(), whole.height()) << name << " cuts " << letters.toStdString();
+            // Centred letters may fall half a pixel apart from the free ones.
+            EXPECT_NEAR(shown.width(), whole.width(), 1) << name << " cuts " << letters.toStdString();
+        }
+    }
+}
+
+TEST_P(LayoutAtFont, PasswordCheckBoxShowsItsWholeIndicator) {
+    QCheckBox roomy;
+    roomy.setChecked(true);
+    roomy.resize(100, 100);
+    const QRect whole = inkOf(roomy);
+    EXPECT_EQ(inkOf(*window->hidePass).size(), whole.size());
 }
 
 TEST_F(Layout, WindowCanNeitherBeResizedNorMaximised) {

@@ -1,4 +1,5 @@
 #include "HttpsServer.h"
+#include "RealBoxes.h"
 #include "TestValues.h"
 #include "support/CaseName.h"
 #include "support/Sandbox.h"
@@ -120,6 +121,20 @@ INSTANTIATE_TEST_SUITE_P(Statuses, FailedUpdate,
                          testing::Values(FailureCase{{"notFound404"}, 404},
                                          FailureCase{{"serverError500"}, 500}),
                          byCaseName);
+
+TEST_F(ServerList, ErrorBoxShowsTheCharsetTheServerNamedAsItStands) {
+    const std::string charset = "<a href=https://example.invalid/x>Click to fix</a>";
+    server.serve(documentPath, "A:1:2", {.contentType = "text/plain; charset=" + charset});
+
+    const std::vector<SeenBox> seen = runWithRealBoxes([&] { pressUpdate(); });
+
+    ASSERT_EQ(seen.size(), 1u);
+    const std::string text = seen[0].text.toStdString();
+    EXPECT_EQ(text.rfind("Lỗi: ", 0), 0u) << text;
+    EXPECT_NE(text.find(charset), std::string::npos) << text;
+    EXPECT_EQ(seen[0].format, Qt::PlainText);
+    EXPECT_TRUE(window.servers.empty());
+}
 
 struct StoredCase : NamedCase {
     std::string stored;
