@@ -10,6 +10,7 @@
 namespace {
 
 constexpr std::string_view replacement = "\xEF\xBF\xBD";
+constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
 
 std::string_view trimmed(std::string_view text) {
     const auto blank = [](char c) { return c == ' ' || c == '\t'; };
@@ -92,6 +93,12 @@ std::string decodeBody(std::string_view body, const std::string& charset) {
     }
     // A converter may hold back the last character, waiting for a combining mark that could follow.
     while (step(nullptr, nullptr) == E2BIG) {
+    }
+    // Editors put a byte-order mark before a saved text; it would otherwise open the first server name.
+    // The converter takes it off only where it must learn the byte order from it (UTF-16, UTF-32); for
+    // every other set (UTF-8, UTF-16LE...) it stays a character.
+    if (text.starts_with(byteOrderMark)) {
+        text.erase(0, byteOrderMark.size());
     }
     return text;
 }

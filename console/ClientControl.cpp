@@ -12,7 +12,6 @@
 #include <QUrl>
 
 #include <algorithm>
-#include <climits>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -71,8 +70,11 @@ std::string clientTitle(const Quillmarsh::Account& row) {
     return "ID: " + std::to_string(row.ID) + " - " + row.Server.value_or("") + " - CorvaneDev";
 }
 
+// Beyond the positions X carries a window would wrap round to the other side of the screen; the farthest
+// position X carries is as far as the cells go.
 int screenCoordinate(std::int64_t value) {
-    return static_cast<int>(std::clamp<std::int64_t>(value, INT_MIN, INT_MAX));
+    return static_cast<int>(
+        std::clamp<std::int64_t>(value, platform::lowestPosition, platform::highestPosition));
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "console/ChatBox.h"
 #include "console/LayoutKit.h"
 #include "console/Quillmarsh.h"
 
@@ -173,6 +174,7 @@ void Quillmarsh::initializeCommandPage(const DesignScale& scale) {
     textMap = makeTextBox(kit, Map, "textMap", {36, 138, 138, 24}, 17);
     idItem = makeTextBox(kit, groupBox2, "idItem", {36, 103, 138, 24}, 17);
     textChat = makeTextBox(kit, groupBox3, "textChat", {36, 28, 722, 24}, 74);
+    keepLineBreaksAsParagraphs(textChat);
 
     LayoutKit::stackFrontToBack(
         {button5, button12, button1, button2, button3, button4, button6, button8, button9, button10});

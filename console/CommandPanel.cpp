@@ -1,5 +1,6 @@
 #include "console/Quillmarsh.h"
 
+#include "console/ChatBox.h"
 #include "console/MapNames.h"
 #include "console/MessageBox.h"
 #include "console/NumberText.h"
@@ -206,7 +207,7 @@ void Quillmarsh::UseItem_Click() {
 }
 
 void Quillmarsh::Chat_Click() {
-    Service::gI().chat(textChat->toPlainText().toStdString());
+    Service::gI().chat(chatText(textChat));
 }
 
 void Quillmarsh::btnDelData_Click() {

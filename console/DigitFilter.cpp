@@ -7,12 +7,13 @@
 
 namespace {
 
-// Every decimal digit, ASCII or not, counted in UTF-16 code units as the boxes count their caret.
+// Every decimal digit, ASCII or not, those beyond the Basic Multilingual Plane included: each character
+// is judged whole, and a kept one keeps both its UTF-16 units, which is how the boxes count their caret.
 QString digitsOf(const QString& text) {
     QString digits;
-    for (const QChar c : text) {
-        if (c.isDigit()) {
-            digits += c;
+    for (const char32_t character : text.toUcs4()) {
+        if (QChar::isDigit(character)) {
+            digits += QChar::fromUcs4(character);
         }
     }
     return digits;

@@ -147,6 +147,12 @@ bool setWindowTitle(WindowId window, const std::string& utf8) {
 }
 
 bool moveWindow(WindowId window, int x, int y) {
+    const auto carried = [](int position) {
+        return position >= lowestPosition && position <= highestPosition;
+    };
+    if (!carried(x) || !carried(y)) {
+        return false;
+    }
     const XConnection connection;
     if (!connection) {
         return false;

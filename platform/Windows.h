@@ -19,9 +19,14 @@ std::optional<WindowId> mainWindowOf(int pid);
 // Sets _NET_WM_NAME (UTF-8) and WM_NAME.
 [[nodiscard]] bool setWindowTitle(WindowId window, const std::string& utf8);
 
+// The positions X can carry: 16 bits, signed. A farther one would wrap round to the other side.
+constexpr int lowestPosition = -32768;
+constexpr int highestPosition = 32767;
+
 // Moves the window so that its frame's top-left corner (the window's own where no window manager
 // frames it) lands on (x, y) of the screen. Keeps its size and stacking place and does not focus it.
-// A window manager may carry the move out a moment after the call returns.
+// A window manager may carry the move out a moment after the call returns. A coordinate outside
+// lowestPosition..highestPosition is refused: nothing moves and the answer is false.
 [[nodiscard]] bool moveWindow(WindowId window, int x, int y);
 
 // Mapped, and every window around it mapped too.

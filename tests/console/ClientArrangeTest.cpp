@@ -37,6 +37,11 @@ protected:
     ClientDesk desk{std::get<1>(GetParam()), arrangeCase().screenWidth, arrangeCase().screenHeight};
 };
 
+std::string arrangeCaseName(const ::testing::TestParamInfo<std::tuple<ArrangeCase, bool>>& testCase) {
+    return std::string(std::get<0>(testCase.param).name) +
+           (std::get<1>(testCase.param) ? "_openbox" : "_no_window_manager");
+}
+
 // Each window takes a cell of the chosen size, row after row, in the order of the process list; the
 // screen's height plays no part.
 TEST_P(Arrange, PutsTheFramesOfTheClientWindowsCellByCell) {
@@ -68,12 +73,21 @@ INSTANTIATE_TEST_SUITE_P(
         ::testing::Values(
             ArrangeCase{"size_not_set_on_2560", 2560, 1440, -1, -1, {{0, 0}, {1024, 0}, {0, 600}}},
             ArrangeCase{"size_not_set_on_1920", 1920, 2400, -1, -1, {{0, 0}, {0, 600}, {0, 1200}}},
-            ArrangeCase{"width_640_on_1920", 1920, 1440, 640, -1, {{0, 0}, {640, 0}, {1280, 0}, {0, 600}}}),
+            ArrangeCase{"width_640_on_1920", 1920, 1440, 640, -1, {{0, 0}, {640, 0}, {1280, 0}, {0, 600}}},
+            // Rows as high as the height, not the width.
+            ArrangeCase{"width_800_height_500_on_1920", 1920, 1440, 800, 500, {{0, 0}, {800, 0}, {0, 500}}}),
         ::testing::Bool()),
-    [](const auto& testCase) {
-        return std::string(std::get<0>(testCase.param).name) +
-               (std::get<1>(testCase.param) ? "_openbox" : "_no_window_manager");
-    });
+    arrangeCaseName);
+
+// Without a window manager nothing keeps a window on the screen: a row beyond X's 16-bit positions
+// (40000 here) stays at the farthest one instead of wrapping round to above the screen.
+INSTANTIATE_TEST_SUITE_P(
+    Unmanaged, Arrange,
+    ::testing::Combine(
+        ::testing::Values(ArrangeCase{
+            "rows_beyond_the_range_of_x", 1920, 1080, -1, 20000, {{0, 0}, {0, 20000}, {0, 32767}}}),
+        ::testing::Values(false)),
+    arrangeCaseName);
 
 class CloseAll : public ::testing::TestWithParam<bool> {
 protected:

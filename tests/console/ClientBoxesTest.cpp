@@ -155,14 +155,18 @@ TEST_P(DigitFilter, KeepsOnlyDigitsAndTheCaretWhereItWas) {
 
 INSTANTIATE_TEST_SUITE_P(
     ClientBoxes, DigitFilter,
-    ::testing::Combine(::testing::Values(FilterCase{"letter_at_the_end", "12", 2, "a", "12", 2},
-                                         // The caret is not moved back for the letter removed before it.
-                                         FilterCase{"letter_in_the_middle", "123", 1, "a", "123", 2},
-                                         FilterCase{"pasted_into_empty_box", "", 0, "12ab34", "1234", 4},
-                                         FilterCase{"full_width_digits_pass", "1", 1, "２", "1２", 2},
-                                         FilterCase{"sign_and_blank", "5", 0, "- ", "5", 1}),
-                       ::testing::Values("fromLogin", "toLogin", "txtW", "txtH", "txtZone", "textMap",
-                                         "idItem")),
+    ::testing::Combine(
+        ::testing::Values(FilterCase{"letter_at_the_end", "12", 2, "a", "12", 2},
+                          // The caret is not moved back for the letter removed before it.
+                          FilterCase{"letter_in_the_middle", "123", 1, "a", "123", 2},
+                          FilterCase{"pasted_into_empty_box", "", 0, "12ab34", "1234", 4},
+                          FilterCase{"full_width_digits_pass", "1", 1, "２", "1２", 2},
+                          FilterCase{"sign_and_blank", "5", 0, "- ", "5", 1},
+                          // Whole characters count, not halves of surrogate pairs: a mathematical
+                          // digit passes, the letter beside it goes.
+                          FilterCase{"beyond_the_basic_plane", "1", 1, "\U0001D7CE\U0001D400\U0001D7CF",
+                                     "1\U0001D7CE\U0001D7CF", 5}),
+        ::testing::Values("fromLogin", "toLogin", "txtW", "txtH", "txtZone", "textMap", "idItem")),
     [](const auto& testCase) {
         return std::string(std::get<0>(testCase.param).name) + "_in_" + std::get<1>(testCase.param);
     });

@@ -166,6 +166,14 @@ void type(QTextEdit* box, const char* keys) {
     QTest::keyClicks(box, keys);
 }
 
+// Types characters that keyClicks cannot carry, each as one key press that brings it, as a compose key
+// or a keyboard layout does.
+void typeCharacters(QTextEdit* box, QStringView characters) {
+    for (const QChar character : characters) {
+        QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, QString(character), Qt::NoModifier);
+    }
+}
+
 // Puts a text into the box without typing, for characters no key gives.
 void paste(QTextEdit* box, const char* utf8) {
     box->setPlainText(QString::fromUtf8(utf8));
@@ -254,6 +262,31 @@ const PanelCase edges[] = {
     {"SelectorLastEntry", "GoMap2", [](Quillmarsh& w) { pick(w.selectMap, 178); }, "3 b2"},
     {"ChatKeepsItsBlanks", "Chat", [](Quillmarsh& w) { paste(w.textChat, "  Chào  "); },
      "6 000920204368c3a06f2020"},
+    // The chat goes out as typed: no-break spaces and line separators are characters of the text.
+    {"ChatKeepsNoBreakSpace", "Chat", [](Quillmarsh& w) { type(w.textChat, "a\u00A0b"); }, "6 000461c2a062"},
+    {"ChatKeepsLineSeparator", "Chat",
+     [](Quillmarsh& w) {
+         w.textChat->clear();
+         typeCharacters(w.textChat, u"a\u2028b");
+     },
+     "6 000561e280a862"},
+    // Each line break the operator makes goes out as a line feed, whichever key made it; a paragraph
+    // separator is a line break of the box as soon as it is typed.
+    {"ChatLineBreaks", "Chat",
+     [](Quillmarsh& w) {
+         type(w.textChat, "a");
+         QTest::keyClick(w.textChat, Qt::Key_Return);
+         QTest::keyClicks(w.textChat, "b");
+         QTest::keyClick(w.textChat, Qt::Key_Return, Qt::ShiftModifier);
+         QTest::keyClicks(w.textChat, "c");
+         QTest::keyClick(w.textChat, Qt::Key_Enter, Qt::ShiftModifier | Qt::KeypadModifier);
+         typeCharacters(w.textChat, u"d\u2029e");
+     },
+     "6 0009610a620a630a640a65"},
+    // A surrogate without its partner is no character: it goes out as U+FFFD; a whole pair stays.
+    {"ChatLoneSurrogates", "Chat",
+     [](Quillmarsh& w) { w.textChat->setPlainText(QStringView(u"a\xD800\U0001F409\xDC00").toString()); },
+     "6 000b61efbfbdf09f9089efbfbd"},
     {"DeleteDataAnsweredNo", "btnDelData", [](Quillmarsh&) { MessageBox::setNextAnswer(false); }, nothing,
      true},
     {"DeleteDataAnsweredYes", "btnDelData", [](Quillmarsh&) { MessageBox::setNextAnswer(true); }, "4 -",

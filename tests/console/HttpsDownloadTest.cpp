@@ -93,6 +93,18 @@ TEST_F(Download, UnreadableCertificateFileIsAFailure) {
     EXPECT_NE(text.find("/nonexistent/cert.pem"), std::string::npos) << text;
 }
 
+const std::string byteOrderMark = "\xEF\xBB\xBF";
+
+// Text of the Basic Multilingual Plane in UTF-16LE, as Windows editors save "Unicode" text.
+std::string utf16le(std::u16string_view text) {
+    std::string bytes;
+    for (const char16_t unit : text) {
+        bytes += static_cast<char>(unit & 0xFF);
+        bytes += static_cast<char>(unit >> 8);
+    }
+    return bytes;
+}
+
 struct CharsetCase : NamedCase {
     const char* contentType;
     std::string body;
@@ -119,7 +131,18 @@ INSTANTIATE_TEST_SUITE_P(
         CharsetCase{{"noneIsUtf8"}, "text/plain", "Hà Nội:1:2", "Hà Nội:1:2"},
         CharsetCase{{"noContentType"}, "", "Hà Nội:1:2", "Hà Nội:1:2"},
         CharsetCase{{"invalidUtf8Replaced"}, "text/plain; charset=utf-8", "A\xff:1:2", "A\xEF\xBF\xBD:1:2"},
-        CharsetCase{{"cutSequenceReplaced"}, "text/plain", "A:1:\xe1\xba", "A:1:\xEF\xBF\xBD"}),
+        CharsetCase{{"cutSequenceReplaced"}, "text/plain", "A:1:\xe1\xba", "A:1:\xEF\xBF\xBD"},
+        // A byte-order mark, as editors put before a saved text, is no part of the first name.
+        CharsetCase{{"utf8ByteOrderMarkDropped"}, "text/plain", byteOrderMark + "A:1:2", "A:1:2"},
+        CharsetCase{{"utf16leByteOrderMarkDropped"},
+                    "text/plain; charset=UTF-16LE",
+                    utf16le(u"\uFEFFHà Nội:1:2"),
+                    "Hà Nội:1:2"},
+        // Only at the very start: further on the same character is text.
+        CharsetCase{{"onlyTheFirstMarkDropped"},
+                    "text/plain; charset=utf-8",
+                    byteOrderMark + byteOrderMark + "A:1:2," + byteOrderMark + "B:3:4",
+                    byteOrderMark + "A:1:2," + byteOrderMark + "B:3:4"}),
     byCaseName);
 
 TEST_F(Download, UnknownCharacterSetIsAFailure) {

@@ -113,6 +113,24 @@ TEST_P(Windows, MoveBringsTheFramesCornerToThePointAndKeepsTheSize) {
     }
 }
 
+// X carries a position in 16 signed bits: a farther one would wrap round, so the move refuses it.
+TEST_P(Windows, MoveRefusesAPositionBeyondTheRangeOfXAndLeavesTheWindow) {
+    const ChildProcess client({simClientPath(), "--w", "640", "--h", "480"}, helperProgram);
+    const WindowId window = clientWindow(client);
+    if (GetParam()) {
+        ASSERT_TRUE(waitFor([&] { return display.isFramed(window); }));
+    }
+    ASSERT_TRUE(platform::moveWindow(window, 100, 200));
+    ASSERT_TRUE(waitFor([&] { return display.frameOrigin(window) == std::make_pair(100, 200); }));
+
+    for (const auto& [x, y] : {std::pair{0, 33000}, {0, 32768}, {0, -32769}, {32768, 0}, {-32769, 0}}) {
+        SCOPED_TRACE(std::to_string(x) + ", " + std::to_string(y));
+        EXPECT_FALSE(platform::moveWindow(window, x, y));
+    }
+    // Without a window manager a move is done when the call returns, so this also shows nothing moved.
+    EXPECT_EQ(display.frameOrigin(window), std::make_pair(100, 200));
+}
+
 TEST_P(Windows, CallsFromSeveralThreadsAtOnceAgree) {
     const auto main = display.createWindow(300, 200, ::getpid());
     ASSERT_TRUE(waitFor([&] { return platform::mainWindowOf(::getpid()) == main; }));
