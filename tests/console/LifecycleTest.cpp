@@ -1,13 +1,13 @@
 #include "FullDisk.h"
 #include "HttpsServer.h"
 #include "LinkSupport.h"
+#include "NamedClients.h"
 #include "support/CaseName.h"
 #include "support/ChildProcess.h"
 #include "support/DeathAtRename.h"
 #include "support/Files.h"
 #include "support/Forked.h"
 #include "support/LoopbackPort.h"
-#include "support/ProgramCopy.h"
 #include "support/Sandbox.h"
 #include "support/Wait.h"
 
@@ -344,34 +344,6 @@ TEST_F(LoadWithServer, AShortLineKeepsItsRowsCopiesTheRecordsAndTheSecondRunStar
 }
 
 namespace {
-
-// Three simulated game clients under the client's file name, started by the test, never by the tool.
-class NamedClients {
-public:
-    explicit NamedClients(const fs::path& folder)
-        : program(testsupport::simClientPath(), folder / "Jorra V2.4.3 Brenwick.exe") {
-        for (int i = 0; i < 3; ++i) {
-            const fs::path log = folder / ("client" + std::to_string(i) + ".log");
-            clients.push_back(testsupport::startSimClient(
-                {{"QM_SIM_LOG", log.string()}, {"QM_SIM_CONNECT_TIMEOUT_MS", "30000"}}, {}, program.path()));
-        }
-    }
-
-    // How each client ended: the signal that ended it, 0 for an exit, -1 when it still runs at the
-    // deadline.
-    std::vector<int> endings() {
-        std::vector<int> result;
-        for (testsupport::ChildProcess& client : clients) {
-            const std::optional<int> status = client.waitForExit();
-            result.push_back(!status ? -1 : WIFSIGNALED(*status) ? WTERMSIG(*status) : 0);
-        }
-        return result;
-    }
-
-private:
-    testsupport::ProgramCopy program;
-    std::vector<testsupport::ChildProcess> clients;
-};
 
 std::size_t keyedSessions() {
     std::size_t keyed = 0;
