@@ -5,10 +5,12 @@
 #include "support/Files.h"
 #include "support/Forked.h"
 
+#include <algorithm>
 #include <csignal>
 #include <grp.h>
 #include <sys/resource.h>
 #include <unistd.h>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -78,16 +80,21 @@ TEST_F(RecordFault, ListingThatFailsPartWayStillDeletesWhatItListed) {
         CorvaneRMS::SaveData(name, "text");
     }
     fs::create_directories(storeFolder() / "backup");
+    // The listing order is the file system's (the folder comes first on some), so the listing fails
+    // right after the first file, wherever that is.
+    const std::vector<fs::path> listing(fs::directory_iterator(storeFolder()), fs::directory_iterator{});
+    const auto firstFile = std::find_if(listing.begin(), listing.end(),
+                                        [](const fs::path& entry) { return !fs::is_directory(entry); });
+    ASSERT_NE(firstFile, listing.end());
+    std::set<std::string> expected = storeEntries();
+    expected.erase(firstFile->filename());
 
     {
-        const FailingListing failing(1);
+        const FailingListing failing(static_cast<std::size_t>(firstFile - listing.begin()) + 1);
         CorvaneRMS::DeleteAllData();
     }
 
-    // The listing order is the file system's: whichever entry came first, only it may be gone.
-    const auto left = storeEntries();
-    EXPECT_TRUE(left.contains("backup"));
-    EXPECT_EQ(left.size(), 3u) << "of the first entry listed, a file is deleted and a folder kept";
+    EXPECT_EQ(storeEntries(), expected) << "the first file listed is deleted, the folder and the rest kept";
 }
 
 TEST_F(RecordFault, NamesWithAFolderPartAreRefused) {
