@@ -72,7 +72,8 @@ INSTANTIATE_TEST_SUITE_P(Statuses, DownloadStatus,
 TEST_F(Download, BodyThatDoesNotEndInTimeIsAFailure) {
     server.serve("/slow.txt", document, {.trickle = true});
 
-    const std::string text = failure("/slow.txt", 300ms);
+    // Long enough for the handshake on a busy machine, so that the limit falls while the body trickles.
+    const std::string text = failure("/slow.txt", 3s);
 
     EXPECT_NE(text.find("timed out"), std::string::npos) << text;
 }

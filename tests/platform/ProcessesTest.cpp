@@ -166,9 +166,13 @@ TEST_F(Programs, AProgramRunByAnInterpreterIsKnownByItsFirstArgument) {
         {"bash", "-c", R"(exec -a 'C:\Games\Jorra V2.4.3 Brenwick.exe' sleep 3600)"},
         testsupport::helperProgram);
 
+    // The program's link changes before its command line is in place, so for a moment the listing
+    // shows sleep without arguments.
     std::optional<ProcessInfo> client;
-    ASSERT_TRUE(
-        waitFor([&] { return (client = listed(underInterpreter.pid())) && client->name == "sleep"; }));
+    ASSERT_TRUE(waitFor([&] {
+        return (client = listed(underInterpreter.pid())) && client->name == "sleep" &&
+               !client->argv0Name.empty();
+    }));
     EXPECT_EQ(client->argv0Name, "Jorra V2.4.3 Brenwick");
     EXPECT_TRUE(platform::nameContains(*client, "Jorra V2.4.3 Brenwick"));
 }
