@@ -62,8 +62,7 @@ void Quillmarsh::ActiveServerSocket() {
 }
 
 void Quillmarsh::MyForm_FormClosing() {
-    isRunning = false;
-    closeClient();
+    closeClientThenStop();
     SessionManager::disconnectAll();
     endProcess();
 }

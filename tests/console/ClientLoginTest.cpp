@@ -172,8 +172,7 @@ TEST_F(Login, ClosingWhileALoopRunsStartsNoFurtherClient) {
     }));
 
     // The closing's steps before it ends the process.
-    Quillmarsh::isRunning = false;
-    desk.window().closeClient();
+    desk.window().closeClientThenStop();
 
     ASSERT_TRUE(desk.waitForLoginLoops());
     EXPECT_EQ(desk.startedUsernames(), Strings{"alpha"});
