@@ -31,6 +31,15 @@ constexpr auto arrangePause = 10ms;
 // finds the run flag clear.
 std::mutex clientStartGate;
 
+// Called with the start gate held.
+void killEveryClient() {
+    for (const platform::ProcessInfo& process : platform::listProcesses()) {
+        if (platform::nameContains(process, clientNameFragment)) {
+            static_cast<void>(platform::killProcess(process.pid));
+        }
+    }
+}
+
 // The wait condition of a login, carrying the started process: true once it has a main window, which
 // it then holds.
 struct hasMainWindow {
@@ -131,13 +140,18 @@ void Quillmarsh::btnClose_Click() {
     }
 }
 
+void Quillmarsh::closeClientThenStop() {
+    // The kill comes before the flag clears: a session thread that finds the flag clear ends its
+    // connection, and a client whose connection ends may leave by itself before the kill reaches it.
+    // Holding the gate across both keeps a login from starting a client in between.
+    const std::lock_guard turn(clientStartGate);
+    killEveryClient();
+    isRunning = false;
+}
+
 void Quillmarsh::closeClient() {
     const std::lock_guard turn(clientStartGate);
-    for (const platform::ProcessInfo& process : platform::listProcesses()) {
-        if (platform::nameContains(process, clientNameFragment)) {
-            static_cast<void>(platform::killProcess(process.pid));
-        }
-    }
+    killEveryClient();
 }
 
 void Quillmarsh::btnSapXep_Click() {

@@ -61,8 +61,7 @@ void Quillmarsh::ActiveServerSocket() {
 }
 
 void Quillmarsh::MyForm_FormClosing() {
-    isRunning = false;
-    closeClient();
+    closeClientThenStop();
     SessionManager::disconnectAll();
     endProcess();
 }

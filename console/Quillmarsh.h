@@ -82,6 +82,8 @@ public:
     // --- game-client control (ClientControl.cpp, LoginLoops.cpp, ClientSize.cpp, DigitFilter.cpp)
     void Login(std::int32_t row);
     void closeClient();
+    // The closing's first steps: every client killed, then the run flag cleared.
+    void closeClientThenStop();
     void FilterNonNumericInput(QWidget* textBox);
     void button7_Click();
     void dataGridView1_CellDoubleClick(int rowIndex, int columnIndex);

@@ -1,12 +1,15 @@
 #include "platform/Processes.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <chrono>
 #include <csignal>
 #include <dirent.h>
 #include <fcntl.h>
 #include <filesystem>
 #include <memory>
+#include <thread>
 #include <unistd.h>
 
 namespace platform {
@@ -51,12 +54,7 @@ std::string withoutExtension(std::string_view fileName) {
     return std::string(dot == std::string_view::npos || dot == 0 ? fileName : fileName.substr(0, dot));
 }
 
-std::string exeName(const std::string& folder) {
-    std::error_code error;
-    const std::filesystem::path exe = std::filesystem::read_symlink(folder + "/exe", error);
-    if (!error) {
-        return withoutExtension(exe.filename().native());
-    }
+std::string commName(const std::string& folder) {
     std::string comm = readWhole(folder + "/comm");
     if (!comm.empty() && comm.back() == '\n') {
         comm.pop_back();
@@ -64,11 +62,40 @@ std::string exeName(const std::string& folder) {
     return comm;
 }
 
-std::string argv0Name(const std::string& folder) {
-    const std::string commandLine = readWhole(folder + "/cmdline");
+std::string argv0Name(const std::string& commandLine) {
     const std::string_view argv0(commandLine.c_str());
     const std::size_t slash = argv0.find_last_of("/\\");
     return withoutExtension(slash == std::string_view::npos ? argv0 : argv0.substr(slash + 1));
+}
+
+// An exec links the process to its new program a moment before the kernel has put the new arguments in
+// place; read in between, the command line is empty, and a program known by its argv[0] (a client
+// under an interpreter) would be missed. Such a process is read again until its arguments show.
+constexpr auto execSettleLimit = std::chrono::milliseconds(500);
+constexpr auto execSettlePause = std::chrono::milliseconds(1);
+
+struct Reading {
+    ProcessInfo process;
+    bool amidExec = false;
+};
+
+Reading readProcess(int pid) {
+    const std::string folder = "/proc/" + std::to_string(pid);
+    std::error_code error;
+    const std::filesystem::path exe = std::filesystem::read_symlink(folder + "/exe", error);
+    const std::string commandLine = readWhole(folder + "/cmdline");
+    Reading reading;
+    reading.process.pid = pid;
+    reading.process.name = error ? commName(folder) : withoutExtension(exe.filename().native());
+    reading.process.argv0Name = argv0Name(commandLine);
+    // Only a process whose program link reads can be waited for: kernel threads, zombies and the
+    // processes of other users have none.
+    reading.amidExec = !error && commandLine.empty();
+    return reading;
+}
+
+bool anyAmidExec(const std::vector<Reading>& readings) {
+    return std::any_of(readings.begin(), readings.end(), [](const Reading& r) { return r.amidExec; });
 }
 
 } // namespace
@@ -79,20 +106,31 @@ bool nameContains(const ProcessInfo& process, std::string_view fragment) {
 }
 
 std::vector<ProcessInfo> listProcesses() {
-    std::vector<ProcessInfo> processes;
-    const std::unique_ptr<DIR, FolderCloser> proc(::opendir("/proc"));
-    if (!proc) {
-        return processes;
-    }
-    while (const dirent* entry = ::readdir(proc.get())) {
-        const std::optional<int> pid = pidOf(entry->d_name);
-        if (!pid) {
-            continue;
+    std::vector<Reading> readings;
+    {
+        const std::unique_ptr<DIR, FolderCloser> proc(::opendir("/proc"));
+        if (!proc) {
+            return {};
         }
-        const std::string folder = std::string("/proc/") + entry->d_name;
-        ProcessInfo process{*pid, exeName(folder), argv0Name(folder)};
-        if (!process.name.empty() || !process.argv0Name.empty()) {
-            processes.push_back(std::move(process));
+        while (const dirent* entry = ::readdir(proc.get())) {
+            if (const std::optional<int> pid = pidOf(entry->d_name)) {
+                readings.push_back(readProcess(*pid));
+            }
+        }
+    }
+    const auto deadline = std::chrono::steady_clock::now() + execSettleLimit;
+    while (anyAmidExec(readings) && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(execSettlePause);
+        for (Reading& reading : readings) {
+            if (reading.amidExec) {
+                reading = readProcess(reading.process.pid);
+            }
+        }
+    }
+    std::vector<ProcessInfo> processes;
+    for (Reading& reading : readings) {
+        if (!reading.process.name.empty() || !reading.process.argv0Name.empty()) {
+            processes.push_back(std::move(reading.process));
         }
     }
     return processes;

@@ -24,7 +24,8 @@ struct ProcessInfo {
 bool nameContains(const ProcessInfo& process, std::string_view fragment);
 
 // Every process of the machine, in the order /proc lists them. A process that ends while the list is
-// made may be missing from it.
+// made may be missing from it. One caught amid an exec, whose command line does not read yet, is read
+// again until it does (half a second at most), so that it is never listed without its argv[0].
 std::vector<ProcessInfo> listProcesses();
 
 // Forced termination (SIGKILL). False when the signal cannot be sent, and for a pid below 1, which

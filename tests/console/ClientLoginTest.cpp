@@ -33,11 +33,15 @@ Strings arguments(const std::string& username, const std::string& password, cons
     return {"--username", username, "--password", password, "--server", server, "--w", width, "--h", height};
 }
 
+// Every text of row 1 needs quoting; the user name holds a blank, a double quote, and a backslash at
+// its end, which stands right before the closing quote.
+const std::string awkwardUsername = R"(be "t a\)";
+
 class Login : public ::testing::Test {
 protected:
     void SetUp() override {
         desk.addRow("alpha", "pw0", "Sv1");
-        desk.addRow(R"(be\ta\)", R"(p"w d)", "Máy chủ Hà Nội");
+        desk.addRow(awkwardUsername, R"(p"w d)", "Máy chủ Hà Nội");
         desk.addRow("gamma", "", "Sv3");
     }
 
@@ -50,7 +54,7 @@ TEST_F(Login, OfTheCurrentRowPassesItsTextsAsOneArgumentEachAndTitlesItsWindow) 
 
     const auto clients = desk.runningClients();
     ASSERT_EQ(clients.size(), 1u);
-    EXPECT_EQ(clients[0].arguments, arguments(R"(be\ta\)", R"(p"w d)", "Máy chủ Hà Nội", "-1", "-1"));
+    EXPECT_EQ(clients[0].arguments, arguments(awkwardUsername, R"(p"w d)", "Máy chủ Hà Nội", "-1", "-1"));
     EXPECT_EQ(desk.titleOf(clients[0].pid), "ID: 1 - Máy chủ Hà Nội - CorvaneDev");
 }
 
@@ -72,10 +76,11 @@ TEST_F(Login, AllStartsOneClientPerRowEachTitledWithItsRow) {
     QTest::mouseClick(desk.window().btnLoginAll, Qt::LeftButton);
     ASSERT_TRUE(desk.waitForLoginLoops());
 
-    EXPECT_EQ(desk.startedUsernames(), (Strings{"alpha", R"(be\ta\)", "gamma"}));
-    const std::map<std::string, std::string> titles = {{"alpha", "ID: 0 - Sv1 - CorvaneDev"},
-                                                       {R"(be\ta\)", "ID: 1 - Máy chủ Hà Nội - CorvaneDev"},
-                                                       {"gamma", "ID: 2 - Sv3 - CorvaneDev"}};
+    EXPECT_EQ(desk.startedUsernames(), (Strings{"alpha", awkwardUsername, "gamma"}));
+    const std::map<std::string, std::string> titles = {
+        {"alpha", "ID: 0 - Sv1 - CorvaneDev"},
+        {awkwardUsername, "ID: 1 - Máy chủ Hà Nội - CorvaneDev"},
+        {"gamma", "ID: 2 - Sv3 - CorvaneDev"}};
     const auto clients = desk.runningClients();
     ASSERT_EQ(clients.size(), 3u);
     for (const auto& client : clients) {
@@ -172,8 +177,7 @@ TEST_F(Login, ClosingWhileALoopRunsStartsNoFurtherClient) {
     }));
 
     // The closing's steps before it ends the process.
-    Quillmarsh::isRunning = false;
-    desk.window().closeClient();
+    desk.window().closeClientThenStop();
 
     ASSERT_TRUE(desk.waitForLoginLoops());
     EXPECT_EQ(desk.startedUsernames(), Strings{"alpha"});

@@ -16,6 +16,9 @@
 
 #include <algorithm>
 #include <csignal>
+#include <fcntl.h>
+#include <stdexcept>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -148,6 +151,67 @@ TEST_F(Programs, EachQuotedTextReachesTheProgramAsOneArgument) {
     EXPECT_EQ(logLines(), expected);
 }
 
+// A pipe of the test's own, left open across exec under every free number from 3 to 15 and under one
+// of 200 or above, so that a start that lets any low or high descriptor through passes it on.
+class InheritablePipe {
+public:
+    InheritablePipe() {
+        int ends[2] = {-1, -1};
+        if (::pipe(ends) != 0) {
+            throw std::runtime_error("cannot make a pipe");
+        }
+        for (int fd = STDERR_FILENO + 1; fd < 16; ++fd) {
+            if (::fcntl(fd, F_GETFD) == -1 && ::dup2(ends[0], fd) == fd) {
+                copies.push_back(fd);
+            }
+        }
+        copies.push_back(::fcntl(ends[0], F_DUPFD, 200));
+        ::close(ends[0]);
+        ::close(ends[1]);
+    }
+    ~InheritablePipe() {
+        for (const int fd : copies) {
+            ::close(fd);
+        }
+    }
+    InheritablePipe(const InheritablePipe&) = delete;
+    InheritablePipe& operator=(const InheritablePipe&) = delete;
+
+    const std::vector<int>& descriptors() const { return copies; }
+
+    // The descriptors of the process that lead to this pipe.
+    std::vector<int> heldBy(int pid) const {
+        struct stat own {};
+        ::fstat(copies.back(), &own);
+        std::vector<int> held;
+        std::error_code error;
+        for (const auto& entry : fs::directory_iterator("/proc/" + std::to_string(pid) + "/fd", error)) {
+            struct stat target {};
+            if (::stat(entry.path().c_str(), &target) == 0 && target.st_dev == own.st_dev &&
+                target.st_ino == own.st_ino) {
+                held.push_back(std::stoi(entry.path().filename().string()));
+            }
+        }
+        std::sort(held.begin(), held.end());
+        return held;
+    }
+
+private:
+    std::vector<int> copies;
+};
+
+TEST_F(Programs, AStartedProgramGetsNoDescriptorBeyondTheStandardThree) {
+    const InheritablePipe pipe;
+    ASSERT_GE(pipe.descriptors().back(), 200);
+    ASSERT_EQ(pipe.heldBy(::getpid()), pipe.descriptors());
+
+    // The start returns once the child has run its exec, so what it inherited is settled by then.
+    const std::optional<int> pid = start("sleep", "3600");
+    ASSERT_TRUE(pid.has_value());
+
+    EXPECT_EQ(pipe.heldBy(*pid), std::vector<int>{});
+}
+
 TEST_F(Programs, ListingKnowsAStartedClientByItsNameWithoutExtension) {
     const ProgramCopy copy(simClientPath(), working.path() / "Jorra V2.4.3 Brenwick.exe");
     const std::optional<int> pid = start("Jorra V2.4.3 Brenwick.exe");
@@ -166,13 +230,11 @@ TEST_F(Programs, AProgramRunByAnInterpreterIsKnownByItsFirstArgument) {
         {"bash", "-c", R"(exec -a 'C:\Games\Jorra V2.4.3 Brenwick.exe' sleep 3600)"},
         testsupport::helperProgram);
 
-    // The program's link changes before its command line is in place, so for a moment the listing
-    // shows sleep without arguments.
+    // Read once, as "Close all" reads it: the listing itself must not catch the program between its
+    // new link and its new command line.
     std::optional<ProcessInfo> client;
-    ASSERT_TRUE(waitFor([&] {
-        return (client = listed(underInterpreter.pid())) && client->name == "sleep" &&
-               !client->argv0Name.empty();
-    }));
+    ASSERT_TRUE(
+        waitFor([&] { return (client = listed(underInterpreter.pid())) && client->name == "sleep"; }));
     EXPECT_EQ(client->argv0Name, "Jorra V2.4.3 Brenwick");
     EXPECT_TRUE(platform::nameContains(*client, "Jorra V2.4.3 Brenwick"));
 }
