@@ -261,12 +261,13 @@ INSTANTIATE_TEST_SUITE_P(
                     true,
                     15s,
                     {"404"}},
-        // The time limit holds after a hop too.
+        // The time limit holds after a hop too; long enough for both handshakes on a busy machine, so that
+        // it falls while the last body trickles.
         RefusedCase{{"finalTooSlow"},
                     [](const HttpsServer&, const HttpsServer& other) { return other.url("/new.txt"); },
                     {.trickle = true},
                     true,
-                    300ms,
+                    3s,
                     {"timed out"}}),
     byCaseName);
 
