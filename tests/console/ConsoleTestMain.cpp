@@ -1,5 +1,6 @@
 // GoogleTest's main with the application object that every widget needs.
 #include "console/MessageBox.h"
+#include "support/RunEveryTest.h"
 
 #include <QApplication>
 
@@ -13,5 +14,5 @@ int main(int argc, char** argv) {
     }
     QApplication application(argc, argv);
     MessageBox::recordInstead();
-    return RUN_ALL_TESTS();
+    return testsupport::runEveryTest();
 }

@@ -1,8 +1,9 @@
 #include "FullDisk.h"
 
+#include "NextCall.h"
+
 #include <atomic>
 #include <cerrno>
-#include <dlfcn.h>
 #include <sys/stat.h>
 
 namespace {
@@ -14,11 +15,6 @@ std::filesystem::path fullFolder;
 
 bool directlyInside(const char* path) {
     return std::filesystem::path(path).parent_path() == fullFolder;
-}
-
-template <typename Call>
-Call nextCall(const char* name) {
-    return reinterpret_cast<Call>(::dlsym(RTLD_NEXT, name));
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "FullDisk.h"
 #include "HttpsServer.h"
+#include "KillLog.h"
 #include "LinkSupport.h"
 #include "NamedClients.h"
 #include "support/CaseName.h"
@@ -25,13 +26,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <csignal>
 #include <cstdio>
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <optional>
 #include <set>
 #include <stdexcept>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -214,6 +218,30 @@ TEST_F(Lifecycle, AFailedLoadKeepsTheRecordsButNotAnUnfinishedSave) {
     EXPECT_EQ(testsupport::readFile(copy / "size"), sizeBytes);
 }
 
+TEST_F(Lifecycle, AFailedLoadLeavesTheFileOfASaveStillWritingWhereItIs) {
+    saveRecordsWithBadAccounts();
+    // Another instance of the tool amid its save of the accounts holds the lock on its file until its
+    // rename, which needs the file where it is.
+    const fs::path writing = sandbox.storeFolder() / ".account.tmp-Wr1t3s";
+    const int held = ::open(writing.c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0600);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+
+    FailingWindow window;
+    window.Form1_Load();
+
+    const auto left = entryNames(sandbox.storeFolder());
+    EXPECT_EQ(left.size(), 2u) << "one copy and the file being written";
+    EXPECT_EQ(left.count(writing.filename().string()), 1u) << "the file being written was taken away";
+    for (const std::string& name : left) {
+        if (fs::is_directory(sandbox.storeFolder() / name)) {
+            EXPECT_EQ(entryNames(sandbox.storeFolder() / name),
+                      (std::set<std::string>{"account", "serverList", "size"}));
+        }
+    }
+    ::close(held);
+}
+
 TEST_F(Lifecycle, CopiesInFoldersAndAsideAreKeptTenAtATime) {
     std::vector<std::string> sizeBytes;
     for (int i = 0; i < RecordBackup::kept + 2; ++i) {
@@ -361,10 +389,12 @@ TEST_F(Lifecycle, ClosingKillsTheClientsFirstThenEndsWithExitCodeZero) {
     // The case runs again in the child that closes the window; the clients belong to the parent.
     const bool inChild = std::getenv("QM_CLOSING_CHILD") != nullptr;
     std::optional<NamedClients> clients;
+    const fs::path kills = sandbox.root() / "kills.log";
     if (!inChild) {
         clients.emplace(sandbox.root());
         ::setenv("QM_CLOSING_CHILD", "1", 1);
         ::setenv("TMPDIR", sandbox.root().c_str(), 1);
+        ::setenv(killlog::variable, kills.c_str(), 1);
     }
 
     EXPECT_EXIT(
@@ -384,6 +414,17 @@ TEST_F(Lifecycle, ClosingKillsTheClientsFirstThenEndsWithExitCodeZero) {
         },
         ::testing::ExitedWithCode(0), "");
 
+    ::unsetenv(killlog::variable);
+
+    // Killed while every session still ran: one that sees the run flag clear may end its connection, and
+    // its client leave by itself before the kill reaches it. Seen at each kill, so whatever the timing.
+    const std::vector<killlog::Kill> sent = killlog::read(kills);
+    for (const int pid : clients->pids()) {
+        const auto kill =
+            std::find_if(sent.begin(), sent.end(), [pid](const auto& k) { return k.pid == pid; });
+        ASSERT_NE(kill, sent.end()) << "client " << pid << " was never sent SIGKILL";
+        EXPECT_TRUE(kill->runFlagSet) << "client " << pid << " was killed after the run flag was cleared";
+    }
     // Killed, not let go: a client whose session ends first leaves by itself with exit code 0.
     EXPECT_EQ(clients->endings(), (std::vector<int>{SIGKILL, SIGKILL, SIGKILL}));
 }

@@ -26,6 +26,14 @@ bool NamedClients::allKeyed() const {
     });
 }
 
+std::vector<int> NamedClients::pids() const {
+    std::vector<int> result;
+    for (const testsupport::ChildProcess& client : clients) {
+        result.push_back(client.pid());
+    }
+    return result;
+}
+
 std::vector<int> NamedClients::endings() {
     std::vector<int> result;
     for (testsupport::ChildProcess& client : clients) {

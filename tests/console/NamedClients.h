@@ -14,6 +14,8 @@ public:
     // Whether every client has its session key, as its own log says: seen from outside the tool.
     bool allKeyed() const;
 
+    std::vector<int> pids() const;
+
     // How each client ended: the signal that ended it, 0 for an exit, -1 when it still runs at the
     // deadline.
     std::vector<int> endings();

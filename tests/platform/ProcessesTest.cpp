@@ -226,17 +226,34 @@ TEST_F(Programs, ListingKnowsAStartedClientByItsNameWithoutExtension) {
 }
 
 TEST_F(Programs, AProgramRunByAnInterpreterIsKnownByItsFirstArgument) {
-    const testsupport::ChildProcess underInterpreter(
-        {"bash", "-c", R"(exec -a 'C:\Games\Jorra V2.4.3 Brenwick.exe' sleep 3600)"},
-        testsupport::helperProgram);
+    // Programs known by their first argument only, each amid an exec again and again: a listing that read
+    // one only once would now and then find the new program without its command line.
+    std::vector<testsupport::ChildProcess> underInterpreter;
+    for (int i = 0; i < 2; ++i) {
+        underInterpreter.emplace_back(
+            std::vector<std::string>{"bash", "-c",
+                                     R"(exec -a 'C:\Games\Jorra V2.4.3 Brenwick.exe' )" QM_EXEC_LOOP},
+            testsupport::helperProgram);
+    }
+    const std::string loopName = fs::path(QM_EXEC_LOOP).filename();
+    for (const auto& program : underInterpreter) {
+        ASSERT_TRUE(waitFor([&] {
+            const std::optional<ProcessInfo> listing = listed(program.pid());
+            return listing && listing->name == loopName;
+        }));
+    }
 
-    // Read once, as "Close all" reads it: the listing itself must not catch the program between its
-    // new link and its new command line.
-    std::optional<ProcessInfo> client;
-    ASSERT_TRUE(
-        waitFor([&] { return (client = listed(underInterpreter.pid())) && client->name == "sleep"; }));
-    EXPECT_EQ(client->argv0Name, "Jorra V2.4.3 Brenwick");
-    EXPECT_TRUE(platform::nameContains(*client, "Jorra V2.4.3 Brenwick"));
+    // Each listing is read once, as "Close all" reads it.
+    for (int listing = 0; listing < 100; ++listing) {
+        const std::vector<ProcessInfo> processes = platform::listProcesses();
+        for (const auto& program : underInterpreter) {
+            const auto client = std::find_if(processes.begin(), processes.end(),
+                                             [&](const ProcessInfo& p) { return p.pid == program.pid(); });
+            ASSERT_NE(client, processes.end()) << "listing " << listing;
+            ASSERT_EQ(client->argv0Name, "Jorra V2.4.3 Brenwick") << "listing " << listing;
+            ASSERT_TRUE(platform::nameContains(*client, "Jorra V2.4.3 Brenwick"));
+        }
+    }
 }
 
 struct EndingCase : NamedCase {
