@@ -1,6 +1,6 @@
 #include "FullDisk.h"
 
-#include "NextCall.h"
+#include "support/NextCall.h"
 
 #include <atomic>
 #include <cerrno>
@@ -20,7 +20,7 @@ bool directlyInside(const char* path) {
 } // namespace
 
 extern "C" int mkdir(const char* path, mode_t mode) noexcept {
-    static const auto next = nextCall<int (*)(const char*, mode_t)>("mkdir");
+    static const auto next = testsupport::nextCall<int (*)(const char*, mode_t)>("mkdir");
     if (armed && directlyInside(path)) {
         errno = ENOSPC;
         return -1;
@@ -29,7 +29,7 @@ extern "C" int mkdir(const char* path, mode_t mode) noexcept {
 }
 
 extern "C" int rename(const char* from, const char* to) noexcept {
-    static const auto next = nextCall<int (*)(const char*, const char*)>("rename");
+    static const auto next = testsupport::nextCall<int (*)(const char*, const char*)>("rename");
     if (armed && listingFull && directlyInside(from)) {
         errno = ENOSPC;
         return -1;

@@ -1,8 +1,8 @@
 #include "KillLog.h"
 
-#include "NextCall.h"
 #include "network/RunFlag.h"
 #include "support/Files.h"
+#include "support/NextCall.h"
 
 #include <csignal>
 #include <cstdio>
@@ -13,7 +13,7 @@
 #include <unistd.h>
 
 extern "C" int kill(pid_t pid, int signal) noexcept {
-    static const auto next = nextCall<int (*)(pid_t, int)>("kill");
+    static const auto next = testsupport::nextCall<int (*)(pid_t, int)>("kill");
     const char* const file = signal == SIGKILL ? std::getenv(killlog::variable) : nullptr;
     if (file != nullptr) {
         // Read before the signal goes, as the order of the two is what a test asks after.

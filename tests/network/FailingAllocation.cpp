@@ -1,8 +1,9 @@
 #include "FailingAllocation.h"
 
+#include "support/NextCall.h"
+
 #include <atomic>
 #include <cstddef>
-#include <dlfcn.h>
 #include <new>
 #include <thread>
 
@@ -20,8 +21,7 @@ std::atomic<std::thread::id>& counting() {
 
 // The operator new this one stands in front of: the standard library's, or a sanitizer's.
 void* nextNew(std::size_t size) {
-    using New = void* (*)(std::size_t);
-    static const auto next = reinterpret_cast<New>(::dlsym(RTLD_NEXT, "_Znwm"));
+    static const auto next = testsupport::nextCall<void* (*)(std::size_t)>("_Znwm");
     return next(size);
 }
 

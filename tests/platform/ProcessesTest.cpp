@@ -40,11 +40,14 @@ bool hasProcEntry(int pid) {
     return fs::exists("/proc/" + std::to_string(pid));
 }
 
-std::optional<ProcessInfo> listed(int pid) {
-    const std::vector<ProcessInfo> processes = platform::listProcesses();
+std::optional<ProcessInfo> find(const std::vector<ProcessInfo>& processes, int pid) {
     const auto found =
         std::find_if(processes.begin(), processes.end(), [pid](const auto& p) { return p.pid == pid; });
     return found != processes.end() ? std::optional<ProcessInfo>(*found) : std::nullopt;
+}
+
+std::optional<ProcessInfo> listed(int pid) {
+    return find(platform::listProcesses(), pid);
 }
 
 // Simulated clients that run, without a window, until they are killed, and stay away from any tool
@@ -247,9 +250,8 @@ TEST_F(Programs, AProgramRunByAnInterpreterIsKnownByItsFirstArgument) {
     for (int listing = 0; listing < 100; ++listing) {
         const std::vector<ProcessInfo> processes = platform::listProcesses();
         for (const auto& program : underInterpreter) {
-            const auto client = std::find_if(processes.begin(), processes.end(),
-                                             [&](const ProcessInfo& p) { return p.pid == program.pid(); });
-            ASSERT_NE(client, processes.end()) << "listing " << listing;
+            const std::optional<ProcessInfo> client = find(processes, program.pid());
+            ASSERT_TRUE(client.has_value()) << "listing " << listing;
             ASSERT_EQ(client->argv0Name, "Jorra V2.4.3 Brenwick") << "listing " << listing;
             ASSERT_TRUE(platform::nameContains(*client, "Jorra V2.4.3 Brenwick"));
         }

@@ -1,10 +1,11 @@
 #include "FailingListing.h"
 
+#include "support/NextCall.h"
+
 #include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <dirent.h>
-#include <dlfcn.h>
 
 namespace {
 
@@ -18,8 +19,7 @@ bool isDotEntry(const dirent* entry) {
 } // namespace
 
 extern "C" dirent* readdir(DIR* folder) {
-    using Readdir = dirent* (*)(DIR*);
-    static const auto next = reinterpret_cast<Readdir>(::dlsym(RTLD_NEXT, "readdir"));
+    static const auto next = testsupport::nextCall<dirent* (*)(DIR*)>("readdir");
     if (armed && entriesLeft == 0) {
         errno = EIO;
         return nullptr;
